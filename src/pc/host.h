@@ -1,0 +1,23 @@
+// What a front-end does for the PC: present it and let time pass. The system never talks to the
+// host itself; every wait goes through here, so a waiting program blocks instead of spinning.
+#pragma once
+
+#include <optional>
+
+#include "pc/clock.h"
+
+namespace pc {
+
+class Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Show the machine's current state, then block until input arrives (keyboard buffer or mouse
+  // state changed) or `deadline` passes, and move the machine's clock to the present.
+  // `for_input` is false for pure delays, where input may be queued but nobody is reading it.
+  virtual void Wait(Machine& machine, std::optional<Duration> deadline, bool for_input) = 0;
+};
+
+}  // namespace pc

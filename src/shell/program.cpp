@@ -1,0 +1,89 @@
+#include "shell/program.h"
+
+#include "pc/program_end.h"
+#include "shell/cursor_shapes.h"
+#include "shell/screen_images.h"
+#include "text/cp437.h"
+
+namespace shell {
+
+Program::Program(pc::Machine& machine)
+    : machine_(machine),
+      screen_(machine),
+      console_(screen_),
+      windows_(screen_),
+      keys_(screen_),
+      menu_(screen_, windows_, keys_) {}
+
+void Program::Run() { Main_Loop(); }
+
+void Program::Main_Loop() {
+  fields_.Create_Tables(2);
+  pick_ = 1;
+  Setup_Main_Menu();
+  console_.Clr_Scr();
+  for (;;) {
+    fields_.Activate_Table(1);
+    keys_.Set_Key_Hook([this](screen::KeyCode& key) { Main_Hotkeys(key); });
+    Show_Main_Backdrop();
+    Write_Status_Line();
+    menu_.Show_Menu(main_menu_, false, pick_, code_);
+    Run_Pick(static_cast<ApplicationKind>(pick_));
+  }
+}
+
+void Program::Setup_Main_Menu() {
+  menu_.Reset_Menu(main_menu_);
+  main_menu_.Set_Topic(1, "CODER    - Apply as a ZyNTH Coder");
+  main_menu_.Set_Topic(2, "COURiER  - Apply as a VaRKuLoN Courier");
+  main_menu_.Set_Topic(3, "MEMBER   - Apply as a MaLeFiK Member");
+  main_menu_.Set_Topic(4, "PAY SiTE - Apply to VKC as a Pay Site");
+  main_menu_.Set_Topic(5, "DiSTRO   - Apply to VKC as a Distro");
+  main_menu_.Set_Topic(6, "HQ BOARD - Apply to VKC as a HQ Board");
+  main_menu_.TopicCount = 6;
+  main_menu_.TopicsPerRow = 1;
+  main_menu_.KeyPrefix = menu::No_Prefix;
+  main_menu_.Column = 22;
+  main_menu_.Row = 18;
+  main_menu_.FrameStyle = 0;
+  main_menu_.BarFore = 15;
+  main_menu_.BarBack = 1;
+  main_menu_.TextFore = 7;
+  main_menu_.TextBack = 0;
+  main_menu_.MarkFore = 11;
+  main_menu_.SideGap = 0;
+  main_menu_.EscLeaves = false;
+}
+
+void Program::Show_Main_Backdrop() {
+  console_.Clr_Scr();
+  screen_.Show_Image(images::MainBackdrop);
+}
+
+void Program::Write_Status_Line() {
+  screen_.Put_Text(1, 25, 11, 3, "   F1  HELP   ");
+  screen_.Put_Text(15, 25, 0, 3, "│"_cp437);
+  screen_.Put_Text(16, 25, 11, 3,
+                   "         Slap Enter Over Your Choice to Fill Out An App          ");
+}
+
+void Program::Main_Hotkeys(screen::KeyCode& key) {
+  if (fields_.HotkeyContext() != 1) return;
+  if (key == screen::key::Alt_X) Exit_Program();
+  // Help (F1), About (Alt-A), News (Alt-N) and Rules (Alt-R) open their boxes here.
+}
+
+void Program::Run_Pick(ApplicationKind kind) {
+  // Each kind opens its form, and PAY SITE its notice, here; all of them return to the menu.
+  (void)kind;
+}
+
+void Program::Exit_Program() {
+  console_.Clr_Scr();
+  screen_.Show_Image(images::ExitScreen);
+  screen_.Move_Cursor(1, 15);
+  Cursor_On(machine_.video());
+  pc::End_Program(0);
+}
+
+}  // namespace shell

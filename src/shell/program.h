@@ -1,0 +1,59 @@
+// The program: owns every service and runs start-up, the main menu loop and the exit.
+#pragma once
+
+#include <cstdint>
+
+#include "fields/field_editor.h"
+#include "menu/menu.h"
+#include "pc/machine.h"
+#include "screen/console.h"
+#include "screen/key_reader.h"
+#include "screen/text_screen.h"
+#include "screen/windows.h"
+
+namespace shell {
+
+// The application kinds, in menu order.
+enum class ApplicationKind : std::int16_t {
+  Coder = 1,
+  Courier = 2,
+  Member = 3,
+  PaySite = 4,
+  Distro = 5,
+  HqBoard = 6,
+};
+
+class Program {
+ public:
+  explicit Program(pc::Machine& machine);
+
+  // Runs until the program ends, which it does only by throwing pc::ProgramEnd.
+  [[noreturn]] void Run();
+
+  [[noreturn]] void Main_Loop();
+  void Setup_Main_Menu();
+  void Show_Main_Backdrop();
+  void Write_Status_Line();
+  // The main menu's hot keys; acts only while the main menu owns the keyboard.
+  void Main_Hotkeys(screen::KeyCode& key);
+  [[noreturn]] void Exit_Program();
+
+  const menu::MenuRecord& Main_Menu() const { return main_menu_; }
+  std::int16_t Pick() const { return pick_; }
+
+ private:
+  void Run_Pick(ApplicationKind kind);
+
+  pc::Machine& machine_;
+  screen::TextScreen screen_;
+  screen::Console console_;
+  screen::Windows windows_;
+  screen::KeyReader keys_;
+  menu::Menu menu_;
+  fields::FieldEditor fields_;
+  menu::MenuRecord main_menu_;
+  std::int16_t pick_ = 1;
+  std::int16_t code_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+// A machine driven by a script, and a way to run code on it until the program ends.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "pc/machine.h"
+#include "pc/program_end.h"
+#include "support/script_host.h"
+
+namespace test {
+
+struct Rig {
+  ScriptHost script;
+  pc::Machine machine{script};
+
+  Rig() { machine.mouse().Install(2); }
+
+  // Runs `body`; returns the exit code if it ended the program, nothing if it returned.
+  std::optional<int> Run(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const pc::ProgramEnd& end) {
+      return end.exit_code;
+    }
+    return std::nullopt;
+  }
+};
+
+}  // namespace test
