@@ -163,8 +163,7 @@ Menu::Step Menu::Act_On(const MenuLayout& layout, screen::KeyCode key, int p) co
   return Step{p};
 }
 
-void Menu::Show_Menu(MenuRecord record, bool keep_screen, std::int16_t& pick,
-                     std::int16_t& code) {
+void Menu::Show_Menu(MenuRecord record, bool keep_screen, std::int16_t& pick, std::int16_t& code) {
   const MenuLayout layout = Lay_Out_Menu(std::move(record));
   const int n_topics = layout.record.TopicCount;
   int p = (pick >= 1 && pick <= n_topics) ? pick : 1;

@@ -69,8 +69,7 @@ MenuLayout Lay_Out_Menu(MenuRecord r) {
     r.Topics[n - 1] = text::Cut(Prefix_For(r, n) + r.Topics[n - 1], Topic_Length);
 
   int w = 0;
-  for (int n = 1; n <= r.TopicCount; ++n)
-    w = std::max(w, static_cast<int>(r.Topics[n - 1].size()));
+  for (int n = 1; n <= r.TopicCount; ++n) w = std::max(w, static_cast<int>(r.Topics[n - 1].size()));
 
   if (r.FrameStyle > 9) r.FrameStyle = 0;
   const int limit = Screen_Columns - 1 - 2 * r.SideGap - Frame_Width(r.FrameStyle);

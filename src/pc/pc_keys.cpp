@@ -25,12 +25,18 @@ constexpr std::array<KeyRow, 4> Rows = {{
 
 std::uint8_t Scan_For_Character(std::uint8_t ch) {
   switch (ch) {
-    case 27: return 0x01;
-    case 8: return 0x0E;
-    case 9: return 0x0F;
-    case 13: return 0x1C;
-    case ' ': return 0x39;
-    default: break;
+    case 27:
+      return 0x01;
+    case 8:
+      return 0x0E;
+    case 9:
+      return 0x0F;
+    case 13:
+      return 0x1C;
+    case ' ':
+      return 0x39;
+    default:
+      break;
   }
   if (ch >= 1 && ch <= 26) return Scan_For_Character(static_cast<std::uint8_t>('a' + ch - 1));
   for (const KeyRow& row : Rows) {

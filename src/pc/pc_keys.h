@@ -34,17 +34,27 @@ inline constexpr KeyWord F11{0x85, 0};
 inline constexpr KeyWord F12{0x86, 0};
 
 // F1..F10, plain and with Shift, Ctrl or Alt (n = 1..10).
-constexpr KeyWord F(int n) { return {static_cast<std::uint8_t>(0x3B + n - 1), 0}; }
-constexpr KeyWord Shift_F(int n) { return {static_cast<std::uint8_t>(0x54 + n - 1), 0}; }
-constexpr KeyWord Ctrl_F(int n) { return {static_cast<std::uint8_t>(0x5E + n - 1), 0}; }
-constexpr KeyWord Alt_F(int n) { return {static_cast<std::uint8_t>(0x68 + n - 1), 0}; }
+constexpr KeyWord F(int n) {
+  return {static_cast<std::uint8_t>(0x3B + n - 1), 0};
+}
+constexpr KeyWord Shift_F(int n) {
+  return {static_cast<std::uint8_t>(0x54 + n - 1), 0};
+}
+constexpr KeyWord Ctrl_F(int n) {
+  return {static_cast<std::uint8_t>(0x5E + n - 1), 0};
+}
+constexpr KeyWord Alt_F(int n) {
+  return {static_cast<std::uint8_t>(0x68 + n - 1), 0};
+}
 
 // The scan code of the key that types this ASCII character on a US keyboard; 0 when no key does
 // (characters above 127 come from the numeric keypad with Alt held, scan code 0).
 std::uint8_t Scan_For_Character(std::uint8_t ch);
 
 // A typed character, as the BIOS stores it.
-inline KeyWord Typed(std::uint8_t ch) { return {Scan_For_Character(ch), ch}; }
+inline KeyWord Typed(std::uint8_t ch) {
+  return {Scan_For_Character(ch), ch};
+}
 // Alt with a letter or digit: its scan code and character 0 (Alt-1..Alt-= are 78h..83h).
 KeyWord Alt(char letter_or_digit);
 // Ctrl with a letter: character 1..26 on the letter's key.

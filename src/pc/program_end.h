@@ -8,6 +8,8 @@ struct ProgramEnd {
   int exit_code;
 };
 
-[[noreturn]] inline void End_Program(int exit_code) { throw ProgramEnd{exit_code}; }
+[[noreturn]] inline void End_Program(int exit_code) {
+  throw ProgramEnd{exit_code};
+}
 
 }  // namespace pc

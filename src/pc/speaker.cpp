@@ -21,6 +21,8 @@ void Speaker::Tone_Off() {
   Write_Port61(port61_ & static_cast<std::uint8_t>(~(Gate_Bit | Data_Bit)));
 }
 
-std::vector<Speaker::Edge> Speaker::Take_Edges() { return std::exchange(edges_, {}); }
+std::vector<Speaker::Edge> Speaker::Take_Edges() {
+  return std::exchange(edges_, {});
+}
 
 }  // namespace pc

@@ -17,7 +17,7 @@ class Speaker {
 
   struct Edge {
     Duration at;
-    std::uint8_t port61;  // the value written
+    std::uint8_t port61;    // the value written
     std::uint16_t divisor;  // channel 2's divisor at that moment
   };
 

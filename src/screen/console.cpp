@@ -13,7 +13,9 @@ void Console::Clr_Scr() {
   screen_.Move_Cursor(1, 1);
 }
 
-void Console::Goto_XY(int x, int y) { screen_.Move_Cursor(x, y); }
+void Console::Goto_XY(int x, int y) {
+  screen_.Move_Cursor(x, y);
+}
 
 void Console::Text_Color(Colour fore) {
   attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (fore & 0x0F));

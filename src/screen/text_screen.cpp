@@ -122,7 +122,8 @@ void TextScreen::Move_Cursor(int x, int y) {
 
 CursorState TextScreen::Read_Cursor() const {
   const pc::Video& v = machine_.video();
-  return {v.Cursor_Col() + 1, v.Cursor_Row() + 1, static_cast<std::uint8_t>(v.Cursor_Start() & 0x0F),
+  return {v.Cursor_Col() + 1, v.Cursor_Row() + 1,
+          static_cast<std::uint8_t>(v.Cursor_Start() & 0x0F),
           static_cast<std::uint8_t>(v.Cursor_End() & 0x0F)};
 }
 
@@ -154,7 +155,9 @@ bool TextScreen::Has_EGA_VGA() {
   return r.cx != 0xFFFF;
 }
 
-void TextScreen::Show_Image(const ScreenImage& image) { machine_.video().Write_Page(image); }
+void TextScreen::Show_Image(const ScreenImage& image) {
+  machine_.video().Write_Page(image);
+}
 
 void TextScreen::Wait_Ms(long ms) {
   if (ms > 0) machine_.Delay(std::chrono::milliseconds(ms));

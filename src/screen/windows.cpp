@@ -4,8 +4,7 @@
 
 namespace screen {
 
-bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b,
-                          std::uint8_t style) {
+bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, std::uint8_t style) {
   if (Open_Count() >= Max_Nested) return false;
   const bool shadow = style >= 5 && style <= 9;
   const std::uint8_t frame = shadow ? static_cast<std::uint8_t>(style - 5) : style;
@@ -15,8 +14,8 @@ bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b,
   saved.y1 = y1;
   saved.x2 = std::min(TextScreen::Columns, x2);
   saved.y2 = std::min(TextScreen::Rows, shadow ? y2 + 1 : y2);
-  const auto bytes = static_cast<std::size_t>(2 * (saved.x2 - saved.x1 + 1) *
-                                              (saved.y2 - saved.y1 + 1));
+  const auto bytes =
+      static_cast<std::size_t>(2 * (saved.x2 - saved.x1 + 1) * (saved.y2 - saved.y1 + 1));
   if (!screen_.machine().heap().Allocate(bytes)) return false;
   screen_.Save_Area(saved.x1, saved.y1, saved.x2, saved.y2, saved.cells);
   const pc::Video& v = screen_.machine().video();

@@ -15,7 +15,9 @@ Program::Program(pc::Machine& machine)
       keys_(screen_),
       menu_(screen_, windows_, keys_) {}
 
-void Program::Run() { Main_Loop(); }
+void Program::Run() {
+  Main_Loop();
+}
 
 void Program::Main_Loop() {
   fields_.Create_Tables(2);

@@ -1,6 +1,7 @@
+#include "pc/machine.h"
+
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
 #include "pc/pc_keys.h"
 #include "support/rig.h"
 
@@ -14,7 +15,7 @@ TEST(PcClock, BiosTicksRunAtTheTimerRate) {
   clock.Advance(std::chrono::milliseconds(1));
   EXPECT_EQ(clock.Bios_Ticks(), 1u);
   clock.Advance_To(std::chrono::hours(1));
-  EXPECT_EQ(clock.Bios_Ticks(), 65543u);  // 3600 s * 1193182 / 65536
+  EXPECT_EQ(clock.Bios_Ticks(), 65543u);      // 3600 s * 1193182 / 65536
   clock.Advance_To(std::chrono::seconds(1));  // time never goes back
   EXPECT_EQ(clock.Now(), std::chrono::hours(1));
 }

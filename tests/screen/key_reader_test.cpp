@@ -22,23 +22,40 @@ TEST_F(KeyReaderTest, TranslatesBiosWordsToKeyCodes) {
     KeyCode code;
     bool extended;
   } cases[] = {
-      {k::Typed('a'), 'a', false},       {k::Enter, 13, false},
-      {k::Esc, 27, false},               {k::BackSpace, 8, false},
-      {k::Tab, 9, false},                {k::Typed(0xC4), 196, false},  // typed box line
-      {k::Typed(0xE0), 0xE0, false},     {k::Shift_Tab, 143, true},
-      {k::Alt('e'), 146, true},          {k::Alt('r'), 147, true},
-      {k::Alt('a'), 158, true},          {k::Alt('d'), 160, true},
-      {k::Alt('x'), 173, true},          {k::Alt('n'), 177, true},
-      {k::F(1), 187, true},              {k::F(10), 196, true},
-      {k::Home, 199, true},              {k::Up, 200, true},
-      {k::Left, 203, true},              {k::Right, 205, true},
-      {k::End, 207, true},               {k::Down, 208, true},
-      {k::PgDn, 209, true},              {k::Ins, 210, true},
-      {k::Del, 211, true},               {k::Ctrl_Left, 243, true},
-      {k::Ctrl_Right, 244, true},        {k::Ctrl_F(5), 226, true},
-      {{0x78, 0}, 248, true},            {{0x7F, 0}, 255, true},  // Alt-1, last passed scan
-      {{0x80, 0}, 134, true},            {k::Ctrl_PgUp, 138, true},  // scan + 6 above 127
-      {k::F11, 139, true},               {{0x8C, 0}, 146, true},
+      {k::Typed('a'), 'a', false},
+      {k::Enter, 13, false},
+      {k::Esc, 27, false},
+      {k::BackSpace, 8, false},
+      {k::Tab, 9, false},
+      {k::Typed(0xC4), 196, false},  // typed box line
+      {k::Typed(0xE0), 0xE0, false},
+      {k::Shift_Tab, 143, true},
+      {k::Alt('e'), 146, true},
+      {k::Alt('r'), 147, true},
+      {k::Alt('a'), 158, true},
+      {k::Alt('d'), 160, true},
+      {k::Alt('x'), 173, true},
+      {k::Alt('n'), 177, true},
+      {k::F(1), 187, true},
+      {k::F(10), 196, true},
+      {k::Home, 199, true},
+      {k::Up, 200, true},
+      {k::Left, 203, true},
+      {k::Right, 205, true},
+      {k::End, 207, true},
+      {k::Down, 208, true},
+      {k::PgDn, 209, true},
+      {k::Ins, 210, true},
+      {k::Del, 211, true},
+      {k::Ctrl_Left, 243, true},
+      {k::Ctrl_Right, 244, true},
+      {k::Ctrl_F(5), 226, true},
+      {{0x78, 0}, 248, true},
+      {{0x7F, 0}, 255, true},  // Alt-1, last passed scan
+      {{0x80, 0}, 134, true},
+      {k::Ctrl_PgUp, 138, true},  // scan + 6 above 127
+      {k::F11, 139, true},
+      {{0x8C, 0}, 146, true},
   };
   for (const Case& c : cases) rig.script.Key(c.word);
   for (const Case& c : cases) {
@@ -49,7 +66,8 @@ TEST_F(KeyReaderTest, TranslatesBiosWordsToKeyCodes) {
 
 TEST_F(KeyReaderTest, DropsExtendedKeysWithoutACode) {
   // Scans outside the passed ranges: 0..14, 26..29, 39..43, 51..58, 74, 76, 78, above 140.
-  for (std::uint8_t scan : {0x03, 0x0E, 0x1A, 0x1D, 0x27, 0x2B, 0x33, 0x3A, 0x4A, 0x4C, 0x4E, 0x8D, 0xA5})
+  for (std::uint8_t scan :
+       {0x03, 0x0E, 0x1A, 0x1D, 0x27, 0x2B, 0x33, 0x3A, 0x4A, 0x4C, 0x4E, 0x8D, 0xA5})
     rig.script.Key({scan, 0});
   rig.script.Key(k::Typed('z'));
   EXPECT_EQ(keys.Read_Key(), 'z');
@@ -98,7 +116,9 @@ TEST_F(KeyReaderTest, ColumnThresholdHoldsBackSmallSidewaysMoves) {
 }
 
 TEST_F(KeyReaderTest, ButtonsAreReportedAfterTheirReleaseAndASettlingPause) {
-  rig.script.Mouse_Press(pc::MouseButton::Right).Pause_Ms(500).Mouse_Release(pc::MouseButton::Right);
+  rig.script.Mouse_Press(pc::MouseButton::Right)
+      .Pause_Ms(500)
+      .Mouse_Release(pc::MouseButton::Right);
   const auto before = rig.machine.clock().Now();
   EXPECT_EQ(keys.Read_Key(), 132);
   EXPECT_TRUE(keys.Extended_Key());

@@ -47,11 +47,8 @@ TEST_F(TextScreenTest, FramesUseTheirStylesCharacters) {
     const char* side;
     const char* bottom;
   } cases[] = {
-      {0, "    ", " ", "    "},
-      {1, "┌──┐", "│", "└──┘"},
-      {2, "╔══╗", "║", "╚══╝"},
-      {3, "╓──╖", "║", "╙──╜"},
-      {4, "╒══╕", "│", "╘══╛"},
+      {0, "    ", " ", "    "}, {1, "┌──┐", "│", "└──┘"}, {2, "╔══╗", "║", "╚══╝"},
+      {3, "╓──╖", "║", "╙──╜"}, {4, "╒══╕", "│", "╘══╛"},
   };
   for (const Case& c : cases) {
     screen.Fill_Frame(1, 1, 4, 3, 12, 1, c.style);
@@ -80,8 +77,8 @@ TEST_F(TextScreenTest, CursorShapesAndHiding) {
 }
 
 TEST_F(TextScreenTest, AdapterCheck) {
-  for (auto [adapter, expected] : {std::pair{pc::Adapter::Vga, true}, {pc::Adapter::Ega, true},
-                                   {pc::Adapter::None, false}}) {
+  for (auto [adapter, expected] :
+       {std::pair{pc::Adapter::Vga, true}, {pc::Adapter::Ega, true}, {pc::Adapter::None, false}}) {
     m.video().Set_Adapter(adapter);
     EXPECT_EQ(screen.Has_EGA_VGA(), expected);
   }

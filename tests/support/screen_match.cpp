@@ -25,9 +25,9 @@ testing::AssertionResult Shows_Text(const pc::Machine& machine, int x, int y,
                                     std::string_view text) {
   const std::string seen = Text_At(machine, x, y, static_cast<int>(text.size()));
   if (seen == text) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "at column " << x << ", row " << y << " expected \""
-                                     << text::Cp437_To_Utf8(text) << "\" but the screen shows \""
-                                     << text::Cp437_To_Utf8(seen) << "\"";
+  return testing::AssertionFailure()
+         << "at column " << x << ", row " << y << " expected \"" << text::Cp437_To_Utf8(text)
+         << "\" but the screen shows \"" << text::Cp437_To_Utf8(seen) << "\"";
 }
 
 testing::AssertionResult Shows(const pc::Machine& machine, int x, int y, std::string_view text,
@@ -41,7 +41,8 @@ testing::AssertionResult Shows(const pc::Machine& machine, int x, int y, std::st
       char buf[96];
       std::snprintf(buf, sizeof buf, "attribute %02Xh at column %d, row %d, expected %02Xh", got,
                     x + i, y, want);
-      return testing::AssertionFailure() << buf << " (text \"" << text::Cp437_To_Utf8(text) << "\")";
+      return testing::AssertionFailure()
+             << buf << " (text \"" << text::Cp437_To_Utf8(text) << "\")";
     }
   }
   return testing::AssertionSuccess();

@@ -17,7 +17,9 @@ ScriptHost& ScriptHost::Keys(std::initializer_list<pc::KeyWord> keys) {
 ScriptHost& ScriptHost::Type(std::string_view text) {
   for (char c : text) {
     const auto ch = static_cast<std::uint8_t>(c);
-    const bool shifted = (ch >= 'A' && ch <= 'Z') || std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(c) != std::string_view::npos;
+    const bool shifted =
+        (ch >= 'A' && ch <= 'Z') ||
+        std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(c) != std::string_view::npos;
     Key(pc::keys::Typed(ch), shifted ? pc::shift::Left_Shift : 0);
   }
   return *this;
@@ -57,8 +59,7 @@ ScriptHost& ScriptHost::Then(std::function<void()> checkpoint) {
   return *this;
 }
 
-void ScriptHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline,
-                      bool for_input) {
+void ScriptHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
   if (!for_input) {
     // A pure delay: time passes, queued input stays queued.
     if (deadline) machine.clock().Advance_To(*deadline);
