@@ -50,7 +50,7 @@ class Program {
   screen::Windows windows_;
   screen::KeyReader keys_;
   menu::Menu menu_;
-  fields::FieldEditor fields_;
+  fields::FieldEditor fields_{screen_, keys_};
   menu::MenuRecord main_menu_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;
