@@ -1,12 +1,49 @@
 // Starts the program on the PC stand-in, presented in the terminal.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/terminal/options.h"
+#include "frontend/terminal/presentation.h"
 #include "frontend/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
 #include "shell/program.h"
 
-int main() {
-  frontend::terminal::TerminalHost host;
+namespace {
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace term = frontend::terminal;
+  const term::ParsedCommandLine command = term::Parse_Command_Line({argv, argv + argc});
+  if (!command.run) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fputs(command.err.c_str(), stderr);
+    return command.exit_code;
+  }
+  std::setlocale(LC_CTYPE, "");
+  const term::Environment env{Env("TERM"), Env("COLORTERM"),
+                              std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0};
+  term::TerminalHost host(
+      term::Choose_Presentation(env, command.options.charset, command.options.colours));
+  std::string error;
+  if (!host.Start(error)) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return 1;
+  }
   pc::Machine machine(host);
+  if (host.Reports_Mouse()) machine.mouse().Install(2);
   int exit_code = 0;
   try {
     shell::Program program(machine);

@@ -33,6 +33,31 @@ inline constexpr KeyWord Ctrl_PgUp{0x84, 0xE0};
 inline constexpr KeyWord F11{0x85, 0};
 inline constexpr KeyWord F12{0x86, 0};
 
+// The grey keys with Ctrl (enhanced keyboard) and with Alt (character 0).
+inline constexpr KeyWord Ctrl_Up{0x8D, 0xE0};
+inline constexpr KeyWord Ctrl_Down{0x91, 0xE0};
+inline constexpr KeyWord Ctrl_Ins{0x92, 0xE0};
+inline constexpr KeyWord Ctrl_Del{0x93, 0xE0};
+inline constexpr KeyWord Alt_Home{0x97, 0};
+inline constexpr KeyWord Alt_Up{0x98, 0};
+inline constexpr KeyWord Alt_PgUp{0x99, 0};
+inline constexpr KeyWord Alt_Left{0x9B, 0};
+inline constexpr KeyWord Alt_Right{0x9D, 0};
+inline constexpr KeyWord Alt_End{0x9F, 0};
+inline constexpr KeyWord Alt_Down{0xA0, 0};
+inline constexpr KeyWord Alt_PgDn{0xA1, 0};
+inline constexpr KeyWord Alt_Ins{0xA2, 0};
+inline constexpr KeyWord Alt_Del{0xA3, 0};
+
+// The plain keys with Ctrl or Alt.
+inline constexpr KeyWord Ctrl_Tab{0x94, 0};
+inline constexpr KeyWord Alt_Tab{0xA5, 0};
+inline constexpr KeyWord Ctrl_Enter{0x1C, 0x0A};
+inline constexpr KeyWord Alt_Enter{0x1C, 0};
+inline constexpr KeyWord Alt_Esc{0x01, 0};
+inline constexpr KeyWord Ctrl_BackSpace{0x0E, 0x7F};
+inline constexpr KeyWord Alt_BackSpace{0x0E, 0};
+
 // F1..F10, plain and with Shift, Ctrl or Alt (n = 1..10).
 constexpr KeyWord F(int n) {
   return {static_cast<std::uint8_t>(0x3B + n - 1), 0};
@@ -46,6 +71,11 @@ constexpr KeyWord Ctrl_F(int n) {
 constexpr KeyWord Alt_F(int n) {
   return {static_cast<std::uint8_t>(0x68 + n - 1), 0};
 }
+
+// F11 and F12 (n = 11, 12) with Shift, Ctrl or Alt.
+constexpr KeyWord Shift_F1x(int n) { return {static_cast<std::uint8_t>(0x87 + n - 11), 0}; }
+constexpr KeyWord Ctrl_F1x(int n) { return {static_cast<std::uint8_t>(0x89 + n - 11), 0}; }
+constexpr KeyWord Alt_F1x(int n) { return {static_cast<std::uint8_t>(0x8B + n - 11), 0}; }
 
 // The scan code of the key that types this ASCII character on a US keyboard; 0 when no key does
 // (characters above 127 come from the numeric keypad with Alt held, scan code 0).

@@ -1,167 +1,229 @@
 #include "frontend/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <termios.h>
+#include <signal.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 
-#include "pc/pc_keys.h"
-#include "pc/program_end.h"
-#include "text/cp437.h"
+#include "frontend/terminal/signals.h"
 
 namespace frontend::terminal {
 
 namespace {
 
-termios saved_termios;
+constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
 
-pc::Duration Monotonic_Now() {
+pc::Duration Monotonic() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-const pc::Duration Start_Time = Monotonic_Now();
+timespec To_Timespec(pc::Duration d) {
+  if (d.count() < 0) d = pc::Duration{0};
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((d - seconds).count())};
+}
 
-// BIOS colour number -> ANSI colour number (red and blue swap places).
-int Ansi(int bios) { return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2); }
-
-std::string Sgr(std::uint8_t attr) {
-  const int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
-  const int fore_code = fore >= 8 ? 90 + Ansi(fore - 8) : 30 + Ansi(fore);
-  return "\x1b[0;" + std::to_string(fore_code) + ";" + std::to_string(40 + Ansi(back)) + "m";
+bool Is_Ctrl_C(const InputEvent& e) {
+  const auto* key = std::get_if<KeyEvent>(&e);
+  return key && key->key.character == 3;
 }
 
 }  // namespace
 
-TerminalHost::TerminalHost() {
-  if (tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
-    termios raw = saved_termios;
-    cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
-  active_ = true;
-  Write("\x1b[?1049h\x1b[H\x1b[2J");
-}
+TerminalHost::TerminalHost(const Presentation& presentation, int in_fd, int out_fd)
+    : presentation_(presentation),
+      tty_(in_fd, out_fd),
+      decoder_(presentation.charset == Charset::Utf8),
+      start_(Monotonic()) {}
 
 TerminalHost::~TerminalHost() {
   if (!active_) return;
-  Write("\x1b[0m\x1b[?25h\x1b[?1049l");
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+  signals::Arm(false);
+  Write(Leave_Sequence());
+  tty_.Restore_Settings();
+  signals::Uninstall();
 }
 
-void TerminalHost::Finish(const pc::Machine& machine) {
-  Write("\x1b[0m\x1b[?1049l\x1b[H\x1b[2J");
-  shown_generation_ = ~0ull;
-  Present(machine);
-  Write("\x1b[0m\x1b[?25h\r\n");
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
-  active_ = false;
+pc::Duration TerminalHost::Now() const {
+  return Monotonic() - start_;
 }
 
-void TerminalHost::Write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
+bool TerminalHost::Start(std::string& error) {
+  if (!tty_.Is_Terminal()) {
+    error = "needs a terminal: standard input and output must be one";
+    return false;
   }
+  if (!tty_.Enter_Raw()) {
+    error = "cannot set up the terminal";
+    return false;
+  }
+  signals::Install(tty_.Out(), tty_.Saved_Settings(), Leave_Sequence());
+  active_ = true;
+  Write(Enter_Sequence());
+  shown_.Forget_All();
+  Relayout(true);
+  signals::Arm(true);
+  return true;
+}
+
+std::string TerminalHost::Enter_Sequence() const {
+  std::string s;
+  if (presentation_.alternate_screen) s += "\x1b[?1049h";
+  s += "\x1b[?7l";  // no autowrap: writing the last column must not scroll
+  if (presentation_.mouse) s += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+  if (presentation_.bracketed_paste) s += "\x1b[?2004h";
+  if (presentation_.meta_sends_escape) s += "\x1b[?1036s\x1b[?1036h";
+  return s;
+}
+
+std::string TerminalHost::Leave_Sequence() const {
+  std::string s = "\x18";  // cancels a sequence cut short by a signal
+  if (presentation_.mouse) s += "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+  if (presentation_.bracketed_paste) s += "\x1b[?2004l";
+  if (presentation_.meta_sends_escape) s += "\x1b[?1036r";
+  s += "\x1b[0m";
+  s += presentation_.cursor_shapes == CursorShapes::Decscusr ? "\x1b[0 q" : "\x1b[?0c";
+  s += "\x1b[?7h\x1b[?25h";
+  s += presentation_.alternate_screen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
+  return s;
+}
+
+void TerminalHost::Write(std::string_view bytes) {
+  if (!tty_.Write(bytes)) Hang_Up();
+}
+
+void TerminalHost::Hang_Up() {
+  // Nobody is there any more; whatever can be put back is, and the program ends as a hang-up
+  // ends it.
+  signals::Die_By(SIGHUP);
+}
+
+void TerminalHost::Enter_Screen() {
+  tty_.Enter_Raw();
+  Write(Enter_Sequence());
+  shown_.Forget_All();
+  Relayout(true);
+}
+
+void TerminalHost::Relayout(bool always) {
+  const TerminalSize size = tty_.Size().value_or(TerminalSize{pc::Video::Columns, pc::Video::Rows});
+  if (!always && size.columns == layout_.columns && size.rows == layout_.rows) return;
+  layout_.columns = size.columns;
+  layout_.rows = size.rows;
+  too_small_ = size.columns < pc::Video::Columns || size.rows < pc::Video::Rows;
+  if (too_small_) {
+    Write(Render_Too_Small(size.columns, size.rows));
+    shown_.Forget_All();
+    shown_.cursor_visible = 0;
+    return;
+  }
+  layout_.origin = {(size.columns - pc::Video::Columns) / 2, (size.rows - pc::Video::Rows) / 2};
+  Write("\x1b[0m\x1b[H\x1b[2J");
+  shown_.Forget_Screen();
+  redraw_ = true;
 }
 
 void TerminalHost::Present(const pc::Machine& machine) {
-  const pc::Video& v = machine.video();
-  if (v.Generation() == shown_generation_) return;
-  shown_generation_ = v.Generation();
-  std::string out = "\x1b[?25l";
-  int last_attr = -1;
-  for (int row = 0; row < pc::Video::Rows; ++row) {
-    out += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (int col = 0; col < pc::Video::Columns; ++col) {
-      const std::uint8_t attr = v.Attr_At(col, row) & 0x7F;
-      if (attr != last_attr) {
-        out += Sgr(attr);
-        last_attr = attr;
-      }
-      const std::uint8_t ch = v.Char_At(col, row);
-      text::Append_Utf8(out, ch == 0 ? U' ' : text::Cp437_Unicode[ch]);
-    }
-  }
-  out += "\x1b[" + std::to_string(v.Cursor_Row() + 1) + ";" + std::to_string(v.Cursor_Col() + 1) + "H";
-  if (v.Cursor_Visible()) out += "\x1b[?25h";
-  Write(out);
+  if (too_small_) return;
+  const pc::Video& video = machine.video();
+  if (!redraw_ && video.Generation() == shown_generation_) return;
+  redraw_ = false;
+  shown_generation_ = video.Generation();
+  const std::string out =
+      Render(shown_, video.Text_Page(), Cursor_Of(video), presentation_, layout_);
+  if (!out.empty()) Write(out);
 }
 
-void TerminalHost::Read_Input(pc::Machine& machine) {
-  char buf[256];
-  const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-  if (n <= 0) {
-    pc::End_Program(0);  // end of input
+void TerminalHost::Take_Speaker(pc::Machine& machine) {
+  if (machine.speaker().Pending_Edges() == 0) return;
+  // A terminal has no speaker; a tone that starts is its bell.
+  bool ring = false;
+  for (const auto& edge : machine.speaker().Take_Edges()) {
+    const bool on = (edge.port61 & 0x03) == 0x03;
+    if (on && !tone_on_) ring = true;
+    tone_on_ = on;
   }
-  pending_.append(buf, static_cast<std::size_t>(n));
-  pc::Keyboard& kb = machine.keyboard();
-  namespace k = pc::keys;
-  while (!pending_.empty()) {
-    const auto take = [&](std::size_t len, pc::KeyWord key) {
-      kb.Push(key);
-      pending_.erase(0, len);
-    };
-    const std::string_view p = pending_;
-    struct Seq {
-      std::string_view bytes;
-      pc::KeyWord key;
-    };
-    static const Seq Sequences[] = {
-        {"\x1b[A", k::Up},        {"\x1b[B", k::Down},      {"\x1b[C", k::Right},
-        {"\x1b[D", k::Left},      {"\x1b[H", k::Home},      {"\x1b[F", k::End},
-        {"\x1b[1~", k::Home},     {"\x1b[4~", k::End},      {"\x1bOA", k::Up},
-        {"\x1bOB", k::Down},      {"\x1bOC", k::Right},     {"\x1bOD", k::Left},
-        {"\x1bOP", k::F(1)},      {"\x1bOQ", k::F(2)},      {"\x1bOR", k::F(3)},
-        {"\x1bOS", k::F(4)},      {"\x1b[15~", k::F(5)},    {"\x1b[17~", k::F(6)},
-        {"\x1b[18~", k::F(7)},    {"\x1b[19~", k::F(8)},    {"\x1b[20~", k::F(9)},
-        {"\x1b[21~", k::F(10)},   {"\x1b[Z", k::Shift_Tab}, {"\x1b[2~", k::Ins},
-        {"\x1b[3~", k::Del},      {"\x1b[5~", k::PgUp},     {"\x1b[6~", k::PgDn},
-    };
-    bool matched = false;
-    for (const Seq& s : Sequences) {
-      if (p.starts_with(s.bytes)) {
-        take(s.bytes.size(), s.key);
-        matched = true;
-        break;
-      }
-    }
-    if (matched) continue;
-    const auto c = static_cast<unsigned char>(p[0]);
-    if (c == 0x1b && p.size() >= 2 && p[1] != '[' && p[1] != 'O') {
-      take(2, k::Alt(p[1]));
-    } else if (c == 0x1b && p.size() == 1) {
-      take(1, k::Esc);
-    } else if (c == 0x1b) {
-      pending_.clear();  // an unknown sequence
-    } else if (c == 127) {
-      take(1, k::BackSpace);
-    } else if (c < 0x80) {
-      take(1, k::Typed(c));
-    } else {
-      std::size_t i = 0;
-      const char32_t u = text::Decode_Utf8(p, i);
-      if (auto code = text::To_Cp437(u)) kb.Push({0, *code});
-      pending_.erase(0, i);
+  if (ring) Write("\a");
+}
+
+void TerminalHost::Suspend() {
+  signals::Arm(false);
+  Write(Leave_Sequence());
+  tty_.Restore_Settings();
+  signals::Stop_Self();
+  // Continued: the shell may have changed the terminal meanwhile; set it up afresh.
+  Enter_Screen();
+  signals::Arm(true);
+}
+
+void TerminalHost::Handle_Signals() {
+  bool resumed = false;
+  for (int sig : signals::Take_Noted()) {
+    if (sig == SIGWINCH) {
+      Relayout(false);
+    } else if (sig == SIGTSTP) {
+      Suspend();
+      resumed = true;
+    } else if (sig == SIGCONT && !resumed) {
+      Enter_Screen();
+      resumed = true;
     }
   }
+}
+
+void TerminalHost::Read_Input() {
+  char buffer[4096];
+  const long n = tty_.Read(buffer, sizeof buffer);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (n <= 0) Hang_Up();  // end of input, or the terminal is gone
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events_);
 }
 
 void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool) {
-  Present(machine);
-  int timeout_ms = -1;
-  if (deadline) {
-    const auto left = *deadline - machine.clock().Now();
-    timeout_ms = static_cast<int>(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  for (;;) {
+    Handle_Signals();
+    Take_Speaker(machine);
+    Present(machine);
+    const pc::Duration now = Now();
+    machine.clock().Advance_To(now);
+    if (!too_small_) {
+      // A small terminal shows nothing, so the program waits until it can be seen again.
+      if (feed_.Deliver(machine, layout_.origin)) return;
+      if (deadline && now >= *deadline) return;
+    }
+    std::optional<pc::Duration> until = too_small_ ? std::nullopt : deadline;
+    if (const auto pending = decoder_.Deadline())
+      until = until ? std::min(*until, *pending) : *pending;
+    pollfd fds[2] = {{tty_.In(), POLLIN, 0}, {signals::Wake_Fd(), POLLIN, 0}};
+    timespec timeout{};
+    if (until) timeout = To_Timespec(*until - now);
+    const int ready = ::ppoll(fds, 2, until ? &timeout : nullptr, nullptr);
+    if (ready < 0 && errno != EINTR) Hang_Up();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Read_Input();
+    decoder_.Expire(Now(), events_);
+    for (const InputEvent& e : events_) {
+      if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);
+      if (!too_small_) feed_.Add(e);
+    }
+    events_.clear();
   }
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, timeout_ms) > 0) Read_Input(machine);
-  machine.clock().Advance_To(Monotonic_Now() - Start_Time);
+}
+
+void TerminalHost::Finish(const pc::Machine& machine) {
+  if (!active_) return;
+  signals::Arm(false);
+  std::string out = Leave_Sequence();
+  const pc::Video& video = machine.video();
+  out += Render_Exit_Picture(video.Text_Page(), Cursor_Of(video), presentation_, layout_.columns);
+  if (tty_.Write(out))
+    tty_.Swallow_Input(std::chrono::duration_cast<std::chrono::milliseconds>(Swallow_Limit));
+  tty_.Restore_Settings();
+  signals::Uninstall();
+  active_ = false;
 }
 
 }  // namespace frontend::terminal

@@ -1,9 +1,16 @@
-// The PC in a real terminal: raw mode, the alternate screen, the page drawn in CP437 glyphs as
-// UTF-8 in the 16 colours, keys turned into BIOS keyboard words.
+// The PC in a real terminal: shows its page, feeds it keys and mouse, lets its time pass, and
+// gives the terminal back as it found it, whichever way the program ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "frontend/terminal/input_feed.h"
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/renderer.h"
+#include "frontend/terminal/tty.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -11,23 +18,49 @@ namespace frontend::terminal {
 
 class TerminalHost : public pc::Host {
  public:
-  TerminalHost();
+  explicit TerminalHost(const Presentation& presentation, int in_fd = 0, int out_fd = 1);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
+  // Takes the terminal over. False, with the reason in `error`, when there is none.
+  bool Start(std::string& error);
+  // Whether the terminal reports the mouse, so the PC gets a mouse driver.
+  bool Reports_Mouse() const { return presentation_.mouse; }
+
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
-  // Leaves the last picture on the normal screen and restores the terminal.
+
+  // Leaves the last picture on the normal screen, the cursor where the program put it, and
+  // restores the terminal.
   void Finish(const pc::Machine& machine);
 
  private:
+  pc::Duration Now() const;
+  void Write(std::string_view bytes);
+  std::string Enter_Sequence() const;
+  std::string Leave_Sequence() const;
+  void Enter_Screen();
+  void Relayout(bool always);
   void Present(const pc::Machine& machine);
-  void Read_Input(pc::Machine& machine);
-  void Write(const std::string& bytes);
+  void Handle_Signals();
+  void Suspend();
+  void Read_Input();
+  void Take_Speaker(pc::Machine& machine);
+  [[noreturn]] void Hang_Up();
 
+  Presentation presentation_;
+  Tty tty_;
+  KeyDecoder decoder_;
+  InputFeed feed_;
+  TerminalState shown_;
+  Layout layout_;
   bool active_ = false;
-  std::uint64_t shown_generation_ = ~0ull;
-  std::string pending_;
+  bool too_small_ = false;
+  bool redraw_ = true;
+  std::uint64_t shown_generation_ = 0;
+  bool tone_on_ = false;
+  pc::Duration start_;
+  std::vector<InputEvent> events_;
 };
 
 }  // namespace frontend::terminal

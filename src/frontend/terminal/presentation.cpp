@@ -1,0 +1,45 @@
+#include "frontend/terminal/presentation.h"
+
+namespace frontend::terminal {
+
+Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
+                                 ColourChoice colours) {
+  Presentation p;
+  switch (charset) {
+    case CharsetChoice::Utf8:
+      p.charset = Charset::Utf8;
+      break;
+    case CharsetChoice::Cp437:
+      p.charset = Charset::Cp437;
+      break;
+    case CharsetChoice::Automatic:
+      p.charset = env.utf8_locale ? Charset::Utf8 : Charset::Cp437;
+      break;
+  }
+  switch (colours) {
+    case ColourChoice::Sixteen:
+      p.colours = Colours::Sixteen;
+      break;
+    case ColourChoice::TrueColour:
+      p.colours = Colours::TrueColour;
+      break;
+    case ColourChoice::Automatic:
+      p.colours = env.colorterm == "truecolor" || env.colorterm == "24bit" ? Colours::TrueColour
+                                                                           : Colours::Sixteen;
+      break;
+  }
+  const std::string_view term = env.term;
+  if (term == "linux" || term.starts_with("linux-")) {
+    p.cursor_shapes = CursorShapes::LinuxConsole;
+    p.alternate_screen = false;
+    p.mouse = false;  // its mouse goes through gpm, not through the terminal
+    p.bracketed_paste = false;
+    p.meta_sends_escape = false;
+  }
+  // Terminals too old to report a mouse.
+  if (term.empty() || term == "dumb" || term.starts_with("vt") || term.starts_with("ansi"))
+    p.mouse = false;
+  return p;
+}
+
+}  // namespace frontend::terminal

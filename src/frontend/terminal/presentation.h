@@ -1,0 +1,37 @@
+// How the PC's page is put on the terminal: the character set, the colours, how the cursor's
+// shape is set, and which terminal modes exist. Chosen once at start from the options and the
+// environment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace frontend::terminal {
+
+enum class Charset { Utf8, Cp437 };
+enum class Colours { Sixteen, TrueColour };
+enum class CursorShapes { Decscusr, LinuxConsole };
+
+struct Presentation {
+  Charset charset = Charset::Utf8;
+  Colours colours = Colours::Sixteen;
+  CursorShapes cursor_shapes = CursorShapes::Decscusr;
+  bool alternate_screen = true;  // the Linux console has none, and is cleared instead
+  bool mouse = true;             // SGR mouse reports with motion, and a mouse driver for the PC
+  bool bracketed_paste = true;
+  bool meta_sends_escape = true;  // ask xterm to send Alt as an Esc prefix
+};
+
+struct Environment {
+  std::string_view term;       // TERM
+  std::string_view colorterm;  // COLORTERM
+  bool utf8_locale = true;     // the locale's character set is UTF-8
+};
+
+enum class CharsetChoice { Automatic, Utf8, Cp437 };
+enum class ColourChoice { Automatic, Sixteen, TrueColour };
+
+Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
+                                 ColourChoice colours);
+
+}  // namespace frontend::terminal
