@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "frontend/terminal/cell_encoding.h"
 #include "frontend/terminal/cursor_moves.h"
@@ -140,14 +141,14 @@ std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& c
 }
 
 std::string Render_Too_Small(int columns, int rows) {
-  const std::string lines[] = {
-      "Please make the terminal at least 80x25.",
-      "It is " + std::to_string(columns) + "x" + std::to_string(rows) + " now; Ctrl-C quits.",
-  };
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  std::vector<std::string> lines = {"Please make the terminal at least 80x25.",
+                                    "It is " + size + " now; Ctrl-C quits."};
+  if (columns < static_cast<int>(lines[0].size())) lines = {"Needs 80x25", "(now " + size + ")"};
   std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   const int first = std::max(0, rows / 2 - 1);
   for (int i = 0; i < 2 && first + i < rows; ++i) {
-    const std::string& line = lines[i];
+    const std::string& line = lines[static_cast<std::size_t>(i)];
     const int length = std::min(static_cast<int>(line.size()), std::max(columns, 0));
     const int column = std::max(0, (columns - length) / 2);
     Append_Cursor_Position(out, column, first + i);

@@ -1,0 +1,88 @@
+#include "frontend/terminal/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace frontend::terminal;
+
+TEST(TerminalOptions, ChooseOnlyHowThePcIsShown) {
+  struct Case {
+    std::vector<std::string> args;
+    CharsetChoice charset;
+    ColourChoice colours;
+  };
+  const Case cases[] = {
+      {{"vkcappgen"}, CharsetChoice::Automatic, ColourChoice::Automatic},
+      {{"vkcappgen", "--cp437"}, CharsetChoice::Cp437, ColourChoice::Automatic},
+      {{"vkcappgen", "--cp437", "--utf8"}, CharsetChoice::Utf8, ColourChoice::Automatic},
+      {{"vkcappgen", "--truecolor"}, CharsetChoice::Automatic, ColourChoice::TrueColour},
+      {{"vkcappgen", "--truecolor", "--16-colors"},
+       CharsetChoice::Automatic,
+       ColourChoice::Sixteen},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = Parse_Command_Line(c.args);
+    EXPECT_TRUE(parsed.run);
+    EXPECT_EQ(parsed.options.charset, c.charset);
+    EXPECT_EQ(parsed.options.colours, c.colours);
+  }
+}
+
+TEST(TerminalOptions, HelpVersionAndMistakes) {
+  const ParsedCommandLine help = Parse_Command_Line({"vkcappgen", "--help"});
+  EXPECT_FALSE(help.run);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--truecolor"), std::string::npos);
+  const ParsedCommandLine version = Parse_Command_Line({"vkcappgen", "--version"});
+  EXPECT_EQ(version.out, "vkcappgen 1.0\n");
+
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"vkcappgen", "--bogus"},
+                                              {"vkcappgen", "-x"},
+                                              {"vkcappgen", "--cp437=yes"},
+                                              {"vkcappgen", "file.txt"},
+                                              {"vkcappgen", "--utf8", "--nope"}}) {
+    const ParsedCommandLine parsed = Parse_Command_Line(bad);
+    EXPECT_FALSE(parsed.run) << bad.back();
+    EXPECT_EQ(parsed.exit_code, 2) << bad.back();
+    EXPECT_TRUE(parsed.out.empty());
+    // One line, naming what was wrong.
+    EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << parsed.err;
+    EXPECT_NE(parsed.err.find(bad.back().substr(0, bad.back().find('='))), std::string::npos)
+        << parsed.err;
+  }
+}
+
+TEST(TerminalPresentation, FollowsTheEnvironmentUnlessTold) {
+  const Presentation plain = Choose_Presentation({"xterm-256color", "", true},
+                                                 CharsetChoice::Automatic, ColourChoice::Automatic);
+  EXPECT_EQ(plain.charset, Charset::Utf8);
+  EXPECT_EQ(plain.colours, Colours::Sixteen);
+  EXPECT_TRUE(plain.mouse && plain.alternate_screen && plain.bracketed_paste);
+
+  EXPECT_EQ(Choose_Presentation({"xterm", "truecolor", true}, CharsetChoice::Automatic,
+                                ColourChoice::Automatic)
+                .colours,
+            Colours::TrueColour);
+  EXPECT_EQ(
+      Choose_Presentation({"xterm", "24bit", true}, CharsetChoice::Automatic, ColourChoice::Sixteen)
+          .colours,
+      Colours::Sixteen);
+  EXPECT_EQ(
+      Choose_Presentation({"xterm", "", false}, CharsetChoice::Automatic, ColourChoice::Automatic)
+          .charset,
+      Charset::Cp437);
+  EXPECT_EQ(Choose_Presentation({"xterm", "", false}, CharsetChoice::Utf8, ColourChoice::Automatic)
+                .charset,
+            Charset::Utf8);
+
+  const Presentation console =
+      Choose_Presentation({"linux", "", true}, CharsetChoice::Automatic, ColourChoice::Automatic);
+  EXPECT_FALSE(console.alternate_screen || console.mouse || console.bracketed_paste);
+  EXPECT_EQ(console.cursor_shapes, CursorShapes::LinuxConsole);
+  EXPECT_FALSE(
+      Choose_Presentation({"vt100", "", true}, CharsetChoice::Automatic, ColourChoice::Automatic)
+          .mouse);
+}
+
+}  // namespace
