@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""Draws the program's full-screen pictures and writes their sources to assets/pictures/.
+
+The sources in assets/pictures/ are what the program is built from; this script is how most of
+their art was made (the emblems are drawn on a half-block pixel canvas, the lettering and the
+forms are laid out from tables). Run it again after changing a drawing here, or edit a source by
+hand or in an ANSI editor and leave this script alone: both ways are fine, the sources win.
+
+    python3 tools/draw_pictures.py --tool build/images/vkc_picture_tool [--bin-dir DIR]
+
+The picture tool writes the canonical source from each page's bytes; --bin-dir also keeps the
+.BIN of every picture there (for a renderer such as ansilove).
+"""
+
+import argparse
+import math
+import pathlib
+import subprocess
+import tempfile
+
+(BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LGREY,
+ DGREY, LBLUE, LGREEN, LCYAN, LRED, LMAGENTA, YELLOW, WHITE) = range(16)
+
+NB = '\xa0'  # code 255: a blank that is not code 32
+
+FULL, UPPER, LOWER, LEFT, RIGHT = '█', '▀', '▄', '▌', '▐'
+LIGHT, MEDIUM, DARK = '░', '▒', '▓'
+SQUARE, MIDDOT, BULLET = '■', '·', '∙'
+
+
+class Page:
+    """80x25 cells of (character, foreground, background); coordinates are 1-based."""
+
+    def __init__(self, fore=LGREY, back=BLACK):
+        self.cells = [[(' ', fore, back) for _ in range(80)] for _ in range(25)]
+
+    def put(self, x, y, ch, fore, back=BLACK):
+        if 1 <= x <= 80 and 1 <= y <= 25:
+            assert fore < 16 and back < 8, (x, y, fore, back)  # no blink bit anywhere
+            self.cells[y - 1][x - 1] = (ch, fore, back)
+
+    def get(self, x, y):
+        return self.cells[y - 1][x - 1]
+
+    def text(self, x, y, s, fore, back=BLACK):
+        """fore: one colour, a list (one per character), or a function of the index."""
+        for i, ch in enumerate(s):
+            f = fore[i] if isinstance(fore, (list, tuple)) else fore(i) if callable(fore) else fore
+            self.put(x + i, y, ch, f, back)
+
+    def to_bin(self):
+        out = bytearray()
+        for row in self.cells:
+            for ch, fore, back in row:
+                out += ch.encode('cp437')
+                out.append(back << 4 | fore)
+        assert len(out) == 4000
+        return bytes(out)
+
+
+# --- half-block pixels ------------------------------------------------------------------------
+
+class Pixels:
+    """An 80x50 canvas of colours (None = nothing drawn) that becomes half-block cells."""
+
+    def __init__(self):
+        self.p = [[None] * 80 for _ in range(50)]
+
+    def set(self, x, y, colour):
+        """0-based pixel coordinates."""
+        if 0 <= x < 80 and 0 <= y < 50:
+            self.p[y][x] = colour
+
+    def get(self, x, y):
+        if 0 <= x < 80 and 0 <= y < 50:
+            return self.p[y][x]
+        return None
+
+    def draw_onto(self, page, ground=BLACK, keep=lambda x, y: False):
+        """Each cell from its two pixels; cells with no pixel are left alone. keep(x, y) tells
+        which (1-based) cells already hold something that must stay."""
+        for cy in range(25):
+            for cx in range(80):
+                top, bottom = self.p[2 * cy][cx], self.p[2 * cy + 1][cx]
+                if top is None and bottom is None:
+                    continue
+                if keep(cx + 1, cy + 1):
+                    continue
+                top = ground if top is None else top
+                bottom = ground if bottom is None else bottom
+                page.put(cx + 1, cy + 1, *half_cell(top, bottom))
+
+
+def half_cell(top, bottom):
+    if top == bottom:
+        return (FULL, top, BLACK) if top != BLACK else (' ', LGREY, BLACK)
+    if top == BLACK:
+        return (LOWER, bottom, BLACK)
+    if bottom < 8:
+        return (UPPER, top, bottom)
+    if top < 8:
+        return (LOWER, bottom, top)
+    # Two bright colours cannot share a cell; keep the upper one whole.
+    return (FULL, top, BLACK)
+
+
+# --- the shared parts of the form backdrops ---------------------------------------------------
+
+# The outlined emblem letters, V K C, five rows each; placed by offset from their left column.
+LETTER_V = [
+    "____    ____",
+    "\\   \\  /   /",
+    " \\   \\/   /",
+    "  \\      /",
+    "   \\____/",
+]
+LETTER_K = [
+    "    ____   ____",
+    "   /   /  /   /",
+    "  /   /__/ __/",
+    " /         \\",
+    "/___/\\______>",
+]
+LETTER_C = [
+    "     ________",
+    "   _/       /",
+    "  /   _____/",
+    " /   /_____",
+    " \\________/",
+]
+
+
+def spaced(s):
+    """'THE VaRKuLoN' -> '··T·H·E··V·a·R·K·u·L·o·N··' (a blank becomes two dots)."""
+    out = MIDDOT
+    for word in s.split(' '):
+        out += MIDDOT + MIDDOT.join(word) + MIDDOT
+    return out + MIDDOT
+
+
+def draw_spaced(page, x, y, s):
+    """A letter-spaced title: cyan dots, the letters brightening towards the middle."""
+    text = spaced(s)
+    letters = [i for i, ch in enumerate(text) if ch != MIDDOT]
+    middle = (letters[0] + letters[-1]) / 2
+    reach = (letters[-1] - letters[0]) / 2
+    for i, ch in enumerate(text):
+        if ch == MIDDOT:
+            page.put(x + i, y, ch, CYAN)
+        else:
+            d = abs(i - middle) / reach
+            page.put(x + i, y, ch, WHITE if d < 0.3 else LGREY if d < 0.7 else DGREY)
+    return text
+
+
+def form_header(page):
+    letters_x = 23
+    offset = 0
+    for n, letter in enumerate((LETTER_V, LETTER_K, LETTER_C)):
+        if n:
+            offset = tightest_offset(page, letters_x, letter)
+        for r, line in enumerate(letter):
+            for i, ch in enumerate(line):
+                if ch != ' ':
+                    x = letters_x + offset + i
+                    page.put(x, r + 1, ch, letter_colour(r, ch))
+    # Colons run in from both sides on rows 3 and 4, brightest next to the letters.
+    for y in (3, 4):
+        xs = [x for x in range(1, 81) if page.get(x, y)[0] != ' ']
+        first, last = min(xs), max(xs)
+        for x in range(1, first - 1):
+            page.put(x, y, ':', colon_colour(first - 1 - x))
+        for x in range(last + 2, 81):
+            page.put(x, y, ':', colon_colour(x - last - 1))
+    fade = [DGREY] * 9 + [CYAN, LCYAN]
+    page.text(11, 5, "APPLiCATiON", fade)
+    page.text(59, 5, "GENERATOR", fade[2:])
+    draw_spaced(page, 17, 6, "THE VaRKuLoN KoLLeXiUM")
+
+
+def tightest_offset(page, x0, letter):
+    """The offset from x0 that leaves one blank between the letter and what stands on its left
+    on the row where they come closest."""
+    need = 0
+    for r, line in enumerate(letter):
+        used = [x for x in range(1, 81) if page.get(x, r + 1)[0] != ' ']
+        if used and line.strip():
+            first = len(line) - len(line.lstrip())
+            need = max(need, max(used) + 2 - first - x0)
+    return need
+
+
+def letter_colour(row, ch):
+    # Light from above: white caps, light cyan on the upper body, cyan lower, dark grey at the foot.
+    if row == 0:
+        return WHITE
+    if row == 4:
+        return DGREY if ch == '_' else CYAN
+    if ch == '_':
+        return WHITE if row == 1 else LCYAN
+    return (LCYAN, LCYAN, CYAN, CYAN)[row - 1] if ch in '/<>' else (WHITE, LCYAN, CYAN)[row - 1]
+
+
+def colon_colour(distance):
+    return LCYAN if distance < 3 else CYAN if distance < 9 else DGREY
+
+
+def label(page, x, y, s):
+    """Light grey, the first letter of each word white; code 255 counts as a blank."""
+    start = True
+    for i, ch in enumerate(s):
+        page.put(x + i, y, ch, WHITE if start and ch.isalnum() else LGREY)
+        start = ch in (' ', NB)
+
+
+def slot(page, column, row, width):
+    """The place of a field: its first character at (column, row)."""
+    page.put(column - 1, row, '[', DGREY)
+    page.text(column, row, MIDDOT * width, LCYAN)
+    page.put(column + width, row, ']', DGREY)
+
+
+def form(lines):
+    """lines: (row, [(label column, label), ...], [(field column, width), ...])."""
+    page = Page()
+    form_header(page)
+    for row, labels, slots in lines:
+        for x, s in labels:
+            label(page, x, row, s)
+        for column, width in slots:
+            slot(page, column, row, width)
+    return page
+
+
+PERSONAL = ["Handle", "Affiliations", "City, ST.", "Real Name", "Voice Number"]
+THREE_SLOTS = [(4, 23), (30, 23), (56, 23)]
+MODEM_LABELS = ["# of Modems/Speeds", "Age/Years Modeming", "Avg Time/Week Modeming",
+                "Call Out Every X days", "Avg Megs/Week Moved"]
+
+
+def coder_backdrop():
+    right = ["Years Coding", "Exp. Programming", "Years Using PPL", "Hours/Day Coding",
+             "Basiclly I Code"]
+    lines = [(8 + i, [(1, PERSONAL[i]), (56 - len(right[i]), right[i])], [(15, 21), (58, 21)])
+             for i in range(5)]
+    lines += [(15, [(1, "List Your 3 Best Programming Languages :")], []), (16, [], [(4, 75)]),
+              (18, [(1, "Last Time You Coded a PPE :")], []), (19, [], [(4, 75)]),
+              (21, [(1, "Have You Ever Released a PPE :")], []), (22, [], [(4, 75)])]
+    return form(lines)
+
+
+def modem_rows():
+    return [(8 + i, [(1, PERSONAL[i]), (40, MODEM_LABELS[i])], [(15, 21), (64, 15)])
+            for i in range(5)]
+
+
+def courier_backdrop():
+    lines = modem_rows()
+    lines += [(15, [(1, "List 3 Well Known User Refs :")], []), (16, [], THREE_SLOTS),
+              (18, [(1, "List the 3 Best Boards You're On :")], []), (19, [], THREE_SLOTS),
+              (21, [(1, "List Your 3 Newest Warez" + NB + ":")], []), (22, [], THREE_SLOTS)]
+    return form(lines)
+
+
+def member_backdrop():
+    lines = modem_rows()
+    lines += [(14, [(1, "List 3 Well Known User Refs :")], []), (15, [], THREE_SLOTS),
+              (17, [(1, "List the 3 Best Boards You're On :")], []), (18, [], THREE_SLOTS),
+              (20, [(1, "What Can You Do For VKC" + NB + "?")], []), (21, [], [(4, 75)]),
+              (22, [], [(4, 75)])]
+    return form(lines)
+
+
+def distro_backdrop():
+    lines = [(8 + i, [(22, PERSONAL[i])], [(36, 21)]) for i in range(5)]
+    lines += [(16, [(2, "Name/Nodes/NUP")], [(18, 62)]),
+              (17, [(4, "Affiliations")], [(18, 62)]),
+              (18, [(2, "Node Number[s]")], [(18, 62)]),
+              (19, [(1, "Software/Yrs Up")], [(18, 62)]),
+              (20, [(8, "HD" + NB + "Space"), (32, "Total Users"), (56, "Avg Calls/Day")],
+               [(18, 12), (45, 9), (71, 9)]),
+              (21, [(5, "Tape Backup"), (32, "Local Users"), (57, "Avg Ul's/Day")],
+               [(18, 12), (45, 9), (71, 9)])]
+    page = form(lines)
+    draw_spaced(page, 22, 14, "BOARD INFORMATION")
+    return page
+
+
+# --- the main backdrop ------------------------------------------------------------------------
+
+def thick_segment(ax, ay, bx, by, half_width):
+    """A test for pixel centres within half_width of the segment A-B."""
+    def inside(x, y):
+        px, py = x + 0.5, y + 0.5
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - ax - t * dx, py - ay - t * dy) <= half_width
+    return inside
+
+
+def polygon(points):
+    """A test for pixel centres inside the polygon (even-odd rule)."""
+    def inside(x, y):
+        px, py = x + 0.5, y + 0.5
+        result = False
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            if (y1 > py) != (y2 > py) and px < x1 + (py - y1) * (x2 - x1) / (y2 - y1):
+                result = not result
+        return result
+    return inside
+
+
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def minus(shape, *holes):
+    return lambda x, y: shape(x, y) and not any(h(x, y) for h in holes)
+
+
+TOP, BOTTOM = 8, 28  # the emblem letters' first pixel row and the row after their last
+
+
+def glyph_v(x0):
+    w, t, b = 20, 5, 6
+    xc = x0 + w / 2
+    notch = TOP + (w / 2 - t) * (BOTTOM - TOP) / (w / 2 - b / 2)  # where the inner edges meet
+    return polygon([(x0, TOP), (x0 + t, TOP), (xc, notch), (x0 + w - t, TOP),
+                    (x0 + w, TOP), (xc + b / 2, BOTTOM), (xc - b / 2, BOTTOM)])
+
+
+def glyph_k(x0):
+    w = 19
+    stem = polygon([(x0, TOP), (x0 + 7, TOP), (x0 + 7, BOTTOM), (x0, BOTTOM)])
+    arm = polygon([(x0 + 7, TOP + 7), (x0 + w - 8, TOP), (x0 + w, TOP), (x0 + 7, TOP + 13)])
+    leg = polygon([(x0 + 10, TOP + 9), (x0 + w, BOTTOM), (x0 + w - 8, BOTTOM), (x0 + 7, TOP + 15)])
+    return union(stem, arm, leg)
+
+
+def glyph_c(x0):
+    w, c, t = 19, 5, 7
+    outer = polygon([(x0 + c, TOP), (x0 + w, TOP), (x0 + w, BOTTOM), (x0 + c, BOTTOM),
+                     (x0, BOTTOM - c), (x0, TOP + c)])
+    inner = polygon([(x0 + t + 2, TOP + 6), (x0 + w + 1, TOP + 6), (x0 + w + 1, BOTTOM - 6),
+                     (x0 + t + 2, BOTTOM - 6), (x0 + t, BOTTOM - 8), (x0 + t, TOP + 8)])
+    return minus(outer, inner)
+
+
+# The letters' faces, lit from above: white, through light grey and cyan, to a light cyan glow
+# at the foot, as polished metal shows the ground. One step per cell row from the top; a
+# letter's left edge takes the step above, as the light comes from the upper left.
+# Each step: the whole cell, and the solid colour for a cell the letter's edge cuts in half.
+FACE_RAMP = [
+    ((FULL, WHITE, BLACK), WHITE),
+    ((FULL, WHITE, BLACK), WHITE),
+    ((DARK, WHITE, LGREY), WHITE),
+    ((MEDIUM, WHITE, LGREY), WHITE),
+    ((LIGHT, WHITE, LGREY), LGREY),
+    ((FULL, LGREY, BLACK), LGREY),
+    ((DARK, LGREY, CYAN), LGREY),
+    ((MEDIUM, LGREY, CYAN), CYAN),
+    ((LIGHT, LGREY, CYAN), CYAN),
+    ((DARK, LCYAN, CYAN), CYAN),
+    ((MEDIUM, LCYAN, CYAN), CYAN),
+    ((LIGHT, LCYAN, CYAN), CYAN),
+]
+FACE_FIRST_ROW = TOP // 2  # 0-based cell row of FACE_RAMP[1]
+
+
+def face_step(row0, left_edge):
+    step = row0 - FACE_FIRST_ROW + 1 - left_edge
+    return FACE_RAMP[max(0, min(len(FACE_RAMP) - 1, step))]
+
+
+def ellipse_distance(x, y, cx, cy, rx, ry):
+    """About how many pixels the pixel (x, y) lies off the ellipse's line."""
+    u, v = x + 0.5 - cx, y + 0.5 - cy
+    f = (u / rx) ** 2 + (v / ry) ** 2 - 1
+    g = math.hypot(2 * u / rx ** 2, 2 * v / ry ** 2)
+    return abs(f) / g if g else 99
+
+
+def main_emblem(page):
+    letters = union(glyph_v(6), glyph_k(29), glyph_c(51))
+    extrusion = lambda x, y: (letters(x - 1, y - 1) or letters(x - 2, y - 2)) and not letters(x, y)
+
+    pix = Pixels()
+    for y in range(50):
+        for x in range(80):
+            if extrusion(x, y):
+                pix.set(x, y, DGREY)
+            if letters(x, y):
+                pix.set(x, y, 'face')
+    # Faces: whole cells take the shade of their step, half cells its solid colour.
+    for row0 in range(25):
+        for col0 in range(80):
+            top, bottom = pix.p[2 * row0][col0], pix.p[2 * row0 + 1][col0]
+            whole = lambda c: pix.p[2 * row0][c] == 'face' and pix.p[2 * row0 + 1][c] == 'face'
+            if top == 'face' and bottom == 'face':
+                page.put(col0 + 1, row0 + 1, *face_step(row0, not whole(col0 - 1))[0])
+                pix.p[2 * row0][col0] = pix.p[2 * row0 + 1][col0] = None
+            else:
+                for py in (2 * row0, 2 * row0 + 1):
+                    if pix.p[py][col0] == 'face':
+                        pix.p[py][col0] = face_step(row0, False)[1]
+    pix.draw_onto(page)
+
+
+# The frame's sides, row by row from row 4: the light falls from above and fades; a short gap
+# halfway down, as in the top edge.
+FRAME_SIDE = [
+    (FULL, WHITE, BLACK), (FULL, WHITE, BLACK), (DARK, WHITE, LGREY), (MEDIUM, WHITE, LGREY),
+    (LIGHT, WHITE, LGREY), (FULL, LGREY, BLACK), (UPPER, LGREY, BLACK), (' ', WHITE, BLACK),
+    (LOWER, DGREY, BLACK), (DARK, DGREY, BLACK), (MEDIUM, DGREY, BLACK), (LIGHT, DGREY, BLACK),
+    (LIGHT, DGREY, BLACK), (UPPER, DGREY, BLACK),
+]
+TOP_EDGE_GAPS = (6, 7, 29, 52, 74, 75)
+
+# Where the emblem's base bends down into the two posts that frame the menu, row by row from
+# row 17; row 23 stays open.
+POST = {17: (FULL, DGREY), 18: (DARK, DGREY), 19: (DARK, DGREY), 20: (MEDIUM, DGREY),
+        21: (MEDIUM, DGREY), 22: (LIGHT, DGREY), 24: (LIGHT, DGREY)}
+POST_COLUMNS = (18, 64)
+
+
+def emblem_posts(page):
+    """The posts hang from the feet of the V and the C."""
+    for x in POST_COLUMNS:
+        page.put(x, 16, FULL, DGREY)
+        for y, (ch, colour) in POST.items():
+            page.put(x, y, ch, colour)
+
+
+def main_backdrop():
+    page = Page(WHITE)
+    # The hot-key bar.
+    for x, word, hot in ((4, "About", 0), (24, "VKC News", 4), (47, "Read Rules", 5),
+                         (72, "Exit", 1)):
+        page.put(x - 2, 1, MIDDOT, DGREY)
+        page.put(x - 1, 1, BULLET, CYAN)
+        page.text(x, 1, word, lambda i: CYAN if i == hot else LGREY)
+    for x in (16, 39, 64):
+        page.put(x, 1, SQUARE, LCYAN)
+    # The frame.
+    for x in range(2, 80):
+        if x not in TOP_EDGE_GAPS:
+            page.put(x, 2, UPPER, WHITE)
+    for x in (1, 80):
+        page.put(x, 2, FULL, WHITE)
+        page.put(x, 3, FULL, WHITE)
+        for y, cell in enumerate(FRAME_SIDE, start=4):
+            page.put(x, y, *cell)
+    title = "THE VaRKuLoN KoLLeXiUM APPLiCATiON GENERATOR v1.07" + "α" + " by Tessilate & Quorvax"
+    page.text(4, 3, title, lambda i: (CYAN, LCYAN, WHITE, DGREY)[i % 4])
+    main_emblem(page)
+    emblem_posts(page)
+    page.text(71, 16, "qRx!", (DGREY, CYAN, LCYAN, DGREY))
+    for x in range(1, 81):
+        page.put(x, 25, ' ', LCYAN)
+    return page
+
+
+# --- the screen for a missing EGA/VGA adapter -------------------------------------------------
+
+# A small monitor with a cross on its dead red screen, its foot on the frame's bottom edge;
+# drawn on pixels from column 3, row 1 ("#" the casing and the cross, "-" the screen).
+DEAD_MONITOR = [
+    "........",
+    ".######.",
+    "#------#",
+    "#-#--#-#",
+    "#--##--#",
+    "#--##--#",
+    "#-#--#-#",
+    ".######.",
+    "...##...",
+    "........",
+]
+
+
+def faded_line(length, mark):
+    """A line that thins out into dots and gaps to its right."""
+    pattern = mark * (length * 2 // 5) + (mark + mark + MIDDOT) * 2 + MIDDOT + mark + MIDDOT + \
+        ' ' + MIDDOT + '  ' + MIDDOT
+    return (pattern + ' ' * length)[:length]
+
+
+def no_video_screen():
+    page = Page()
+    page.text(1, 1, "┌──", RED)
+    page.text(1, 5, "└────", RED)
+    for y in (2, 3, 4):
+        page.put(1, y, "│", RED)
+    pix = Pixels()
+    for py, line in enumerate(DEAD_MONITOR):
+        for px, ch in enumerate(line):
+            if ch != '.':
+                pix.set(2 + px, py, LRED if ch == '#' else RED)
+    pix.draw_onto(page, keep=lambda x, y: page.get(x, y)[0] != ' ')
+    page.text(10, 1, faded_line(27, "─"), RED)
+    page.text(8, 5, faded_line(29, "─"), RED)
+    words = "FATAL" + NB + "SYSTEM" + NB + "ERROR"
+    shade = {4: LGREY, 5: DGREY, 10: LGREY, 11: DGREY, 16: LGREY, 17: DGREY}
+    page.text(14, 2, words, lambda i: shade.get(i, WHITE))
+    page.put(14, 4, SQUARE, LRED)
+    return page
+
+
+# --- the exit screen -------------------------------------------------------------------------
+
+# The group's mark, a small V over a rule; it sits on the panel's edges at two corners.
+MARK = [
+    ("._  _.", LCYAN),
+    ("\\ \\/ /", LCYAN),
+    (" \\__/ ", LBLUE),
+    ("──────", LBLUE),
+]
+
+
+def exit_text(page, x, y, s, accents=()):
+    """Capitals white, the rest light grey; the letters at the indexes in accents light cyan."""
+    page.text(x, y, s, lambda i: LCYAN if i in accents else
+              WHITE if s[i].isupper() or s[i].isdigit() else LGREY)
+
+
+def exit_screen():
+    page = Page()
+    for y in range(1, 14):
+        ch = '.' if y in (1, 13) else ':'
+        page.put(10, y, ch, DGREY)
+        page.put(69, y, ch, DGREY)
+    for x in range(16, 69):
+        if x not in (24, 25, 47, 60):
+            page.put(x, 3, '_', DGREY)
+    for x in range(11, 66):
+        if x not in (19, 38, 39, 56):
+            page.put(x, 9, '_', DGREY)
+    for (x0, y0) in ((10, 2), (66, 7)):
+        for i, (line, colour) in enumerate(MARK):
+            page.text(x0, y0 + i, line, colour)
+    exit_text(page, 22, 2, "VaRKuLoN KoLLeXiUM " + MIDDOT + " iN THE YeAR 1996", accents=(0, 9))
+    exit_text(page, 31, 4, "VKC APPGEN v1.07" + "α", accents=(0,))
+    for y, label_text, names in ((6, "CODED" + NB + "BY:", "Tessilate"),
+                                 (7, "ALL" + NB + "ANSi BY:", "Quorvax"),
+                                 (8, "LAYOUT BY:", "Mirekorn " + MIDDOT + " Quorvax")):
+        x = 35 - len(label_text)
+        page.text(x, y, label_text, lambda i: CYAN if i == 0 else DGREY)
+        exit_text(page, 36, y, names)
+    exit_text(page, 12, 12, "Upload your Application through the matrix at ", accents=(0,))
+    exit_text(page, 58, 12, "555-0142")
+    return page
+
+
+PICTURES = {
+    "MainBackdrop": main_backdrop,
+    "ExitScreen": exit_screen,
+    "NoVideoScreen": no_video_screen,
+    "CoderBackdrop": coder_backdrop,
+    "CourierBackdrop": courier_backdrop,
+    "MemberBackdrop": member_backdrop,
+    "DistroBackdrop": distro_backdrop,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tool", required=True, help="the built vkc_picture_tool")
+    parser.add_argument("--out", default=str(pathlib.Path(__file__).parent.parent / "assets" /
+                                             "pictures"))
+    parser.add_argument("--bin-dir", help="also keep each picture's .BIN here")
+    parser.add_argument("names", nargs="*", help="only these pictures")
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, draw in PICTURES.items():
+            if args.names and name not in args.names:
+                continue
+            bin_dir = pathlib.Path(args.bin_dir) if args.bin_dir else pathlib.Path(tmp)
+            bin_dir.mkdir(parents=True, exist_ok=True)
+            bin_path = bin_dir / (name + ".BIN")
+            bin_path.write_bytes(draw().to_bin())
+            subprocess.run([args.tool, "source", str(bin_path), str(out / (name + ".pic"))],
+                           check=True)
+
+
+if __name__ == "__main__":
+    main()
