@@ -1,0 +1,407 @@
+// The real program in a real terminal emulator (tmux): what it shows, which keys arrive, and
+// that every way out gives the terminal back. Skipped where tmux is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/terminal_host.h"
+#include "pc/machine.h"
+#include "pc/pc_keys.h"
+#include "shell/screen_images.h"
+#include "text/cp437.h"
+#include "vt_model.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Shell_Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+bool Have_Tmux() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string Self_Path() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// The program, next to the test binary's folder as the build lays them out.
+std::string Program_Path() {
+  std::string self = Self_Path();
+  self = self.substr(0, self.rfind('/'));
+  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Ended: no such process, or one that only waits to be reaped (an orphan's reaper may not care).
+bool Gone(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return condition();
+}
+
+// One tmux server of its own, with one window running `command`.
+class Tmux {
+ public:
+  Tmux(int columns, int rows, const std::string& command, const std::string& env = "") {
+    static int counter = 0;
+    socket_ = "vkc-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    Do("-f /dev/null new-session -d -s t -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " " +
+       Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM= " + env + " " + command));
+    Do("set-option -t t remain-on-exit on");
+  }
+  ~Tmux() { Do("kill-server"); }
+
+  std::string Do(const std::string& args) const {
+    return Shell_Output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  }
+  void Keys(const std::string& names) const { Do("send-keys -t t " + names); }
+  std::string Flags(const std::string& format) const {
+    std::string s = Do("display-message -p -t t " + Quote(format));
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  int Pane_Pid() const { return std::atoi(Flags("#{pane_pid}").c_str()); }
+
+  // The pane as a screen model fed with tmux's own rendering of it.
+  vt::Screen Screen() const {
+    const int columns = std::atoi(Flags("#{pane_width}").c_str());
+    const int rows = std::atoi(Flags("#{pane_height}").c_str());
+    vt::Screen screen(columns, rows);
+    std::string capture = Do("capture-pane -e -p -N -t t");
+    std::string fed;
+    // tmux carries colours over from one line to the next.
+    for (char c : capture) fed += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    screen.Feed("\x1b[?7l");
+    screen.Feed(fed.substr(0, fed.size() > 2 ? fed.size() - 2 : 0));
+    return screen;
+  }
+  std::string Row(int row) const { return Screen().Row_Text(row); }
+
+ private:
+  std::string socket_;
+};
+
+int Ansi(int bios) {
+  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
+}
+int Colour16(int bios) {
+  return bios >= 8 ? 8 + Ansi(bios - 8) : Ansi(bios);
+}
+
+// Text and colours of a run of cells, 0-based.
+void Expect_Cells(const vt::Screen& s, int column, int row, std::string_view cp437, int fore,
+                  int back, const char* what) {
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const vt::Cell& cell = s.At(column + static_cast<int>(i), row);
+    const auto ch = static_cast<std::uint8_t>(cp437[i]);
+    EXPECT_EQ(cell.ch, text::Cp437_Unicode[ch]) << what << " at " << i;
+    if (ch != ' ') {
+      EXPECT_EQ(cell.pen.fore, fore) << what << " at " << i;
+    }
+    EXPECT_EQ(cell.pen.back, back) << what << " at " << i;
+  }
+}
+
+const std::string_view Status_Text =
+    "         Slap Enter Over Your Choice to Fill Out An App          ";
+
+void Expect_Main_Menu(const vt::Screen& s, int left, int top, int bar, bool truecolour) {
+  const auto colour = [&](int bios) {
+    if (!truecolour) return Colour16(bios);
+    const std::uint32_t rgb = std::array<std::uint32_t, 16>{
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}[bios];
+    return vt::Rgb(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  };
+  Expect_Cells(s, left, top + 24, "   F1  HELP   ", colour(11), colour(3), "status help");
+  Expect_Cells(s, left + 14, top + 24, "\xB3", colour(0), colour(3), "status bar");
+  Expect_Cells(s, left + 15, top + 24, Status_Text, colour(11), colour(3), "status text");
+  const std::string_view topics[] = {
+      "CODER    - Apply as a ZyNTH Coder",    "COURiER  - Apply as a VaRKuLoN Courier",
+      "MEMBER   - Apply as a MaLeFiK Member", "PAY SiTE - Apply to VKC as a Pay Site",
+      "DiSTRO   - Apply to VKC as a Distro",  "HQ BOARD - Apply to VKC as a HQ Board"};
+  for (int i = 0; i < 6; ++i) {
+    const bool lit = i + 1 == bar;
+    Expect_Cells(s, left + 22, top + 17 + i, topics[i], colour(lit ? 15 : 7), colour(lit ? 1 : 0),
+                 "topic");
+  }
+  Expect_Cells(s, left + 21, top + 17 + bar - 1, "\x10", colour(11), colour(1), "mark");
+}
+
+class TerminalTmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
+    program_ = Program_Path();
+    struct stat st {};
+    if (::stat(program_.c_str(), &st) != 0) GTEST_SKIP() << "no program at " << program_;
+  }
+  bool Menu_Up(const Tmux& t, int top = 0) const {
+    return t.Row(top + 24).find("Slap Enter") != std::string::npos;
+  }
+  std::string program_;
+};
+
+TEST_F(TerminalTmux, MenuAndStatusLineInTheirGlyphsAndColours) {
+  struct Case {
+    int columns, rows;
+    std::string env;
+  };
+  for (const Case& c : {Case{80, 25, ""}, Case{100, 30, ""}, Case{80, 25, "COLORTERM=truecolor"}}) {
+    Tmux t(c.columns, c.rows, program_, c.env);
+    const int left = (c.columns - 80) / 2, top = (c.rows - 25) / 2;
+    ASSERT_TRUE(Eventually([&] { return Menu_Up(t, top); })) << t.Do("capture-pane -p -t t");
+    Expect_Main_Menu(t.Screen(), left, top, 1, !c.env.empty());
+    EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1");
+    if (c.columns == 100) {  // the margins stay empty
+      const vt::Screen s = t.Screen();
+      EXPECT_EQ(s.Row_Text(0), std::string(100, ' '));
+      EXPECT_EQ(s.Row_Text(29), std::string(100, ' '));
+    }
+  }
+}
+
+TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
+  Tmux t(100, 30, program_);
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t, 2); }));
+  const auto bar_at = [&](int bar) {
+    return Eventually(
+        [&] { return t.Screen().At(10 + 22, 2 + 17 + bar - 1).pen.back == Colour16(1); });
+  };
+  t.Keys("Down");
+  EXPECT_TRUE(bar_at(2));
+  t.Keys("End");
+  EXPECT_TRUE(bar_at(6));
+  t.Keys("Home");
+  EXPECT_TRUE(bar_at(1));
+  t.Keys("Escape");  // Esc on the main menu goes to the last topic
+  EXPECT_TRUE(bar_at(6));
+  t.Keys("Up");
+  EXPECT_TRUE(bar_at(5));
+  // The mouse, moved one row up from wherever it is.
+  t.Keys("-l " + Quote("\x1b[<35;50;10M"));
+  std::this_thread::sleep_for(50ms);
+  t.Keys("-l " + Quote("\x1b[<35;50;9M"));
+  EXPECT_TRUE(bar_at(4));
+  Expect_Main_Menu(t.Screen(), 10, 2, 4, false);
+}
+
+// Run inside tmux by the test below: the terminal front-end alone, writing down every key word
+// the PC's BIOS gets, with the shift flags, until Alt-X.
+TEST(TerminalKeyEcho, Child) {
+  const char* file = std::getenv("VKC_KEY_ECHO_FILE");
+  if (!file) GTEST_SKIP() << "runs only inside the tmux key test";
+  namespace term = frontend::terminal;
+  term::TerminalHost host(term::Choose_Presentation({"screen", "", true}, term::CharsetChoice::Utf8,
+                                                    term::ColourChoice::Sixteen));
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  std::ofstream out(file);
+  for (bool done = false; !done;) {
+    machine.Wait_For_Input();
+    while (auto word = machine.keyboard().Read_Enhanced()) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%02X %02X %02X\n", word->scan, word->character,
+                    machine.keyboard().Shift_Flags());
+      out << line << std::flush;
+      done = done || *word == pc::keys::Alt('x');
+    }
+  }
+  host.Finish(machine);
+}
+
+TEST_F(TerminalTmux, KeysReachThePcWithTheirBiosWords) {
+  const std::string file = testing::TempDir() + "vkc-keys-" + std::to_string(::getpid());
+  std::remove(file.c_str());
+  Tmux t(80, 25, Quote(Self_Path()) + " --gtest_filter=TerminalKeyEcho.Child",
+         "VKC_KEY_ECHO_FILE=" + Quote(file));
+  ASSERT_TRUE(Eventually([&] { return t.Flags("#{alternate_on}") == "1"; }));
+  struct Key {
+    std::string name;  // tmux's key name, or -l and literal text
+    const char* word;  // scan, character, shift flags
+  };
+  const Key keys[] = {
+      {"F1", "3B 00 00"},
+      {"F5", "3F 00 00"},
+      {"F10", "44 00 00"},
+      {"BTab", "0F 00 02"},
+      {"IC", "52 E0 00"},
+      {"DC", "53 E0 00"},
+      {"Home", "47 E0 00"},
+      {"End", "4F E0 00"},
+      {"PPage", "49 E0 00"},
+      {"NPage", "51 E0 00"},
+      {"Up", "48 E0 00"},
+      {"Down", "50 E0 00"},
+      {"Left", "4B E0 00"},
+      {"Right", "4D E0 00"},
+      {"C-Left", "73 E0 04"},
+      {"C-Right", "74 E0 04"},
+      {"C-PPage", "84 E0 04"},
+      {"C-NPage", "76 E0 04"},
+      {"C-F5", "62 00 04"},
+      {"M-F5", "6C 00 08"},
+      {"S-Down", "50 E0 02"},
+      {"S-Up", "48 E0 02"},
+      {"M-a", "1E 00 08"},
+      {"M-n", "31 00 08"},
+      {"M-r", "13 00 08"},
+      {"M-d", "20 00 08"},
+      {"M-e", "12 00 08"},
+      {"Escape", "01 1B 00"},
+      {"Enter", "1C 0D 00"},
+      {"Tab", "0F 09 00"},
+      {"BSpace", "0E 08 00"},
+      {"C-a", "1E 01 04"},
+      {"C-z", "2C 1A 04"},
+      {"Space", "39 20 00"},
+      {"A", "1E 41 02"},
+      {"-l \xc3\xa4", "00 84 00"},
+      {"-l \xe2\x94\x80", "00 C4 00"},
+      {"M-x", "2D 00 08"},
+  };
+  std::string expected;
+  for (const Key& key : keys) {
+    t.Keys(key.name);
+    std::this_thread::sleep_for(key.name == "Escape" ? 80ms : 15ms);  // a lone Esc waits its time
+    expected += std::string(key.word) + "\n";
+  }
+  std::string got;
+  EXPECT_TRUE(Eventually([&] {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    got = s.str();
+    return got.find("2D 00 08") != std::string::npos;
+  }));
+  EXPECT_EQ(got, expected);
+  std::remove(file.c_str());
+}
+
+TEST_F(TerminalTmux, AltXLeavesTheExitPictureAndThePromptOnRow15) {
+  const std::string tty_before = testing::TempDir() + "vkc-stty-a-" + std::to_string(::getpid());
+  const std::string tty_after = testing::TempDir() + "vkc-stty-b-" + std::to_string(::getpid());
+  Tmux t(80, 25,
+         "sh -c " + Quote("stty -g > " + tty_before + "; " + program_ + "; echo rc=$?; stty -g > " +
+                          tty_after + "; sleep 30"));
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  t.Keys("M-x");
+  ASSERT_TRUE(Eventually([&] { return t.Row(14).starts_with("rc=0"); }))
+      << t.Do("capture-pane -p -t t");
+  const vt::Screen s = t.Screen();
+  for (int row = 0; row < 13; ++row) {
+    std::string picture;
+    for (int column = 0; column < 80; ++column)
+      text::Append_Utf8(picture, text::Cp437_Unicode[images::ExitScreen[(row * 80 + column) * 2]]);
+    std::string shown = s.Row_Text(row);
+    EXPECT_EQ(shown, picture) << "row " << row + 1;
+  }
+  EXPECT_EQ(
+      t.Flags("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"),
+      "0 1 0 0 1");
+  EXPECT_TRUE(Eventually(
+      [&] { return Shell_Output("cat " + tty_after) == Shell_Output("cat " + tty_before); }));
+  std::remove(tty_before.c_str());
+  std::remove(tty_after.c_str());
+}
+
+TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
+  for (const char* how : {"TERM", "HUP", "INT", "closed"}) {
+    Tmux t(80, 25, "sh -c " + Quote(program_ + "; echo ended; sleep 30"));
+    ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+    const std::string children =
+        Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
+    const int pid = std::atoi(children.c_str());
+    ASSERT_GT(pid, 0);
+    const auto start = std::chrono::steady_clock::now();
+    if (std::string(how) == "closed") {
+      t.Do("kill-pane -t t");
+    } else {
+      ::kill(pid, std::string(how) == "TERM"  ? SIGTERM
+                  : std::string(how) == "HUP" ? SIGHUP
+                                              : SIGINT);
+    }
+    EXPECT_TRUE(Eventually([&] { return Gone(pid); }, 1000ms)) << how;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << how;
+    if (std::string(how) != "closed") {
+      // The shell goes on: it may first say how the program ended.
+      ASSERT_TRUE(Eventually([&] {
+        return t.Do("capture-pane -p -t t").find("ended") != std::string::npos;
+      })) << how;
+      EXPECT_EQ(
+          t.Flags(
+              "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"),
+          "0 1 0 0 1")
+          << how;
+    }
+  }
+}
+
+TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
+  Tmux t(80, 25, program_);
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  t.Keys("Down Down");
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 19).pen.back == Colour16(1); }));
+  const vt::Screen before = t.Screen();
+  t.Do("resize-window -t t -x 60 -y 20");
+  EXPECT_TRUE(
+      Eventually([&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
+  t.Keys("Down");  // nobody can see the page: nothing reaches it
+  std::this_thread::sleep_for(50ms);
+  t.Do("resize-window -t t -x 80 -y 25");
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  const vt::Screen after = t.Screen();
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const vt::Cell& a = before.At(column, row);
+      const vt::Cell& b = after.At(column, row);
+      EXPECT_EQ(a.ch, b.ch) << column << "," << row;
+      EXPECT_EQ(a.pen.back, b.pen.back) << column << "," << row;
+      if (a.ch != U' ') {
+        EXPECT_EQ(a.pen.fore, b.pen.fore) << column << "," << row;
+      }
+    }
+  }
+}
+
+}  // namespace
