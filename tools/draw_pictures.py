@@ -356,7 +356,7 @@ FACE_RAMP = [
     ((DARK, WHITE, LGREY), WHITE),
     ((MEDIUM, WHITE, LGREY), WHITE),
     ((LIGHT, WHITE, LGREY), LGREY),
-    ((FULL, LGREY, BLACK), LGREY),
+    ((SQUARE, WHITE, LGREY), LGREY),  # a row of studs where the light turns to the ground
     ((DARK, LGREY, CYAN), LGREY),
     ((MEDIUM, LGREY, CYAN), CYAN),
     ((LIGHT, LGREY, CYAN), CYAN),
@@ -368,8 +368,10 @@ FACE_FIRST_ROW = TOP // 2  # 0-based cell row of FACE_RAMP[1]
 
 
 def face_step(row0, left_edge):
-    step = row0 - FACE_FIRST_ROW + 1 - left_edge
-    return FACE_RAMP[max(0, min(len(FACE_RAMP) - 1, step))]
+    step = FACE_RAMP[max(0, min(len(FACE_RAMP) - 1, row0 - FACE_FIRST_ROW + 1 - left_edge))]
+    if left_edge and step[0][0] == SQUARE:
+        return ((FULL, LGREY, BLACK), LGREY)  # the studs run along one row only
+    return step
 
 
 def ellipse_distance(x, y, cx, cy, rx, ry):
@@ -380,30 +382,63 @@ def ellipse_distance(x, y, cx, cy, rx, ry):
     return abs(f) / g if g else 99
 
 
+def best_cell(quadrants):
+    """The character and colours that show four quadrant colours (top left, top right, bottom
+    left, bottom right) best: a full block or one of the four half blocks. Ties go to the full
+    block, then to the horizontal halves."""
+    tl, tr, bl, br = quadrants
+    best = None
+
+    def consider(mismatches, rank, cell):
+        nonlocal best
+        if cell is not None and (best is None or (mismatches, rank) < best[:2]):
+            best = (mismatches, rank, cell)
+
+    for c in set(quadrants):
+        consider(sum(q != c for q in quadrants), 0,
+                 (FULL, c, BLACK) if c != BLACK else (' ', LGREY, BLACK))
+    for first_char, second_char, firsts, seconds, rank in (
+            (UPPER, LOWER, (tl, tr), (bl, br), 1), (LEFT, RIGHT, (tl, bl), (tr, br), 2)):
+        for a in set(firsts):
+            for b in set(seconds):
+                if a == b:
+                    continue
+                misses = sum(q != a for q in firsts) + sum(q != b for q in seconds)
+                if b == BLACK or (b < 8 and a != BLACK):
+                    cell = (first_char, a, b)
+                elif a < 8:
+                    cell = (second_char, b, a)
+                else:
+                    cell = None  # two bright colours cannot share a cell
+                consider(misses, rank, cell)
+    return best[2]
+
+
 def main_emblem(page):
     letters = union(glyph_v(6), glyph_k(29), glyph_c(51))
-    extrusion = lambda x, y: (letters(x - 1, y - 1) or letters(x - 2, y - 2)) and not letters(x, y)
 
-    pix = Pixels()
-    for y in range(50):
-        for x in range(80):
-            if extrusion(x, y):
-                pix.set(x, y, DGREY)
-            if letters(x, y):
-                pix.set(x, y, 'face')
-    # Faces: whole cells take the shade of their step, half cells its solid colour.
+    def material(px, py):
+        if letters(px, py):
+            return 'face'
+        if letters(px - 1, py - 1) or letters(px - 2, py - 2):
+            return DGREY  # the letters stand out towards the lower right
+        return BLACK
+
+    # Each cell is sampled in its four quadrants (a cell is one pixel wide, two pixels high).
     for row0 in range(25):
+        quads = []
         for col0 in range(80):
-            top, bottom = pix.p[2 * row0][col0], pix.p[2 * row0 + 1][col0]
-            whole = lambda c: pix.p[2 * row0][c] == 'face' and pix.p[2 * row0 + 1][c] == 'face'
-            if top == 'face' and bottom == 'face':
-                page.put(col0 + 1, row0 + 1, *face_step(row0, not whole(col0 - 1))[0])
-                pix.p[2 * row0][col0] = pix.p[2 * row0 + 1][col0] = None
-            else:
-                for py in (2 * row0, 2 * row0 + 1):
-                    if pix.p[py][col0] == 'face':
-                        pix.p[py][col0] = face_step(row0, False)[1]
-    pix.draw_onto(page)
+            quads.append([material(col0 + dx - 0.5, 2 * row0 + dy) for dy in (0, 1)
+                          for dx in (0.25, 0.75)])
+        whole = [all(q == 'face' for q in cell) for cell in quads]
+        for col0, cell in enumerate(quads):
+            if whole[col0]:
+                left_edge = col0 == 0 or not whole[col0 - 1]
+                page.put(col0 + 1, row0 + 1, *face_step(row0, left_edge)[0])
+            elif any(q != BLACK for q in cell):
+                solid = face_step(row0, False)[1]
+                page.put(col0 + 1, row0 + 1,
+                         *best_cell([solid if q == 'face' else q for q in cell]))
 
 
 # The frame's sides, row by row from row 4: the light falls from above and fades; a short gap
