@@ -13,7 +13,6 @@ The picture tool writes the canonical source from each page's bytes; --bin-dir a
 """
 
 import argparse
-import math
 import pathlib
 import subprocess
 import tempfile
@@ -288,16 +287,6 @@ def distro_backdrop():
 
 # --- the main backdrop ------------------------------------------------------------------------
 
-def thick_segment(ax, ay, bx, by, half_width):
-    """A test for pixel centres within half_width of the segment A-B."""
-    def inside(x, y):
-        px, py = x + 0.5, y + 0.5
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-        return math.hypot(px - ax - t * dx, py - ay - t * dy) <= half_width
-    return inside
-
-
 def polygon(points):
     """A test for pixel centres inside the polygon (even-odd rule)."""
     def inside(x, y):
@@ -372,14 +361,6 @@ def face_step(row0, left_edge):
     if left_edge and step[0][0] == SQUARE:
         return ((FULL, LGREY, BLACK), LGREY)  # the studs run along one row only
     return step
-
-
-def ellipse_distance(x, y, cx, cy, rx, ry):
-    """About how many pixels the pixel (x, y) lies off the ellipse's line."""
-    u, v = x + 0.5 - cx, y + 0.5 - cy
-    f = (u / rx) ** 2 + (v / ry) ** 2 - 1
-    g = math.hypot(2 * u / rx ** 2, 2 * v / ry ** 2)
-    return abs(f) / g if g else 99
 
 
 def best_cell(quadrants):
