@@ -254,11 +254,13 @@ TEST(ScreenImages, ExitScreenPanelHoldsHeadingVersionCreditsAndUploadLine) {
   EXPECT_NE(Row_Text(image, 12).find("555"), std::string::npos);  // a telephone number
 
   // Texts inside the panel in its colours.
-  for (int y = 1; y <= 13; ++y)
-    for (int x = 16; x <= 65; ++x)
+  for (int y = 1; y <= 13; ++y) {
+    for (int x = 16; x <= 65; ++x) {
       if (!Blank(image, x, y)) {
-        EXPECT_TRUE(One_Of(Fore(image, x, y), {3, 7, 8, 11, 15}));
+        EXPECT_TRUE(One_Of(Fore(image, x, y), {3, 7, 8, 11, 15})) << x << "," << y;
       }
+    }
+  }
   EXPECT_TRUE(All_Blank(image, 1, 14, 80, 25));
 }
 
@@ -268,7 +270,7 @@ TEST(ScreenImages, NoVideoScreenLeavesTheMessageRowsFree) {
     for (int x = 1; x <= 36; ++x) {
       if (Blank(image, x, y) || (y == 2 && x >= 14) || (y == 4 && x == 14)) continue;
       if (x >= 3 && x <= 10 && Fore(image, x, y) == 12) continue;  // the emblem
-      EXPECT_EQ(Fore(image, x, y), 4) << x << "," << y;            // the frame
+      EXPECT_EQ(Fore(image, x, y), 4) << x << "," << y;            // the frame, the dead screen
       if (y == 1 || y == 5) {
         EXPECT_TRUE(One_Of(Char(image, x, y), {196, 250, 218, 192}));
       }
