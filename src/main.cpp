@@ -1,10 +1,6 @@
 // Starts the program on the PC stand-in, presented in the terminal.
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,9 +28,8 @@ int main(int argc, char** argv) {
     std::fputs(command.err.c_str(), stderr);
     return command.exit_code;
   }
-  std::setlocale(LC_CTYPE, "");
   const term::Environment env{Env("TERM"), Env("COLORTERM"),
-                              std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0};
+                              term::Locale_Is_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
   term::TerminalHost host(
       term::Choose_Presentation(env, command.options.charset, command.options.colours));
   std::string error;

@@ -85,4 +85,14 @@ TEST(TerminalPresentation, FollowsTheEnvironmentUnlessTold) {
           .mouse);
 }
 
+TEST(TerminalPresentation, TheLocaleNameTellsTheCharacterSet) {
+  EXPECT_TRUE(Locale_Is_Utf8("", "", "en_GB.UTF-8"));
+  EXPECT_TRUE(Locale_Is_Utf8("", "", "C.utf8"));
+  EXPECT_TRUE(Locale_Is_Utf8("", "de_DE.utf-8@euro", "C"));
+  EXPECT_FALSE(Locale_Is_Utf8("C", "de_DE.UTF-8", "de_DE.UTF-8"));  // LC_ALL wins
+  EXPECT_FALSE(Locale_Is_Utf8("", "", "de_DE.ISO-8859-1"));
+  EXPECT_FALSE(Locale_Is_Utf8("", "", "POSIX"));
+  EXPECT_FALSE(Locale_Is_Utf8("", "", ""));
+}
+
 }  // namespace

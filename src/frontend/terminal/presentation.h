@@ -28,6 +28,10 @@ struct Environment {
   bool utf8_locale = true;     // the locale's character set is UTF-8
 };
 
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) uses UTF-8. Read
+// from the names, so the locale's tables need not be loaded.
+bool Locale_Is_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
+
 enum class CharsetChoice { Automatic, Utf8, Cp437 };
 enum class ColourChoice { Automatic, Sixteen, TrueColour };
 
