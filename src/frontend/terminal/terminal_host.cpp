@@ -14,6 +14,7 @@ namespace frontend::terminal {
 namespace {
 
 constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
+constexpr pc::Duration Bell_Interval = std::chrono::milliseconds(250);
 
 pc::Duration Monotonic() {
   timespec ts{};
@@ -140,11 +141,15 @@ void TerminalHost::Present(const pc::Machine& machine) {
 
 void TerminalHost::Take_Speaker(pc::Machine& machine) {
   if (machine.speaker().Pending_Edges() == 0) return;
-  // A terminal has no speaker; a tone that starts is its bell.
+  // A terminal has no speaker: a tone that starts is its bell, at most a few times a second
+  // however fast the tone is switched.
   bool ring = false;
   for (const auto& edge : machine.speaker().Take_Edges()) {
     const bool on = (edge.port61 & 0x03) == 0x03;
-    if (on && !tone_on_) ring = true;
+    if (on && !tone_on_ && (!rung_ || edge.at - last_bell_ >= Bell_Interval)) {
+      ring = rung_ = true;
+      last_bell_ = edge.at;
+    }
     tone_on_ = on;
   }
   if (ring) Write("\a");

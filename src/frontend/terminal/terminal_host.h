@@ -59,6 +59,8 @@ class TerminalHost : public pc::Host {
   bool redraw_ = true;
   std::uint64_t shown_generation_ = 0;
   bool tone_on_ = false;
+  bool rung_ = false;
+  pc::Duration last_bell_{0};
   pc::Duration start_;
   std::vector<InputEvent> events_;
 };
