@@ -301,6 +301,11 @@ TEST_F(TerminalTmux, KeysReachThePcWithTheirBiosWords) {
       {"M-x", "2D 00 08"},
   };
   std::string expected;
+  // Pasted text is typed, Esc and all: never Alt-X.
+  t.Do("set-buffer -b p -- " + Quote("q\x1bxr"));
+  t.Do("paste-buffer -p -d -b p -t t");
+  std::this_thread::sleep_for(30ms);
+  expected += "10 71 00\n2D 78 00\n13 72 00\n";
   for (const Key& key : keys) {
     t.Keys(key.name);
     std::this_thread::sleep_for(key.name == "Escape" ? 80ms : 15ms);  // a lone Esc waits its time
