@@ -34,20 +34,20 @@ bool InputFeed::Deliver(pc::Machine& machine, Origin origin) {
       if (!Deliver_Key(keyboard, *key)) break;
     } else {
       const auto& m = std::get<MouseEvent>(event);
-      if (!mouse.Present()) {
+      const bool usable = mouse.Present() && (m.kind == MouseEvent::Kind::Move ||
+                                              static_cast<int>(m.button) < mouse.Button_Count());
+      if (!usable) {  // no driver, or a button the driver does not have
         queue_.pop_front();
         continue;
       }
       const int column = std::clamp(m.column - origin.column, 0, pc::Video::Columns - 1);
       const int row = std::clamp(m.row - origin.row, 0, pc::Video::Rows - 1);
       const auto b = static_cast<std::size_t>(m.button);
-      const bool usable =
-          m.kind == MouseEvent::Kind::Move || static_cast<int>(m.button) < mouse.Button_Count();
       if (m.kind == MouseEvent::Kind::Move) {
         if (moved) break;
         moved = true;
         Move_Pointer(mouse, column, row);
-      } else if (usable) {
+      } else {
         if (changed[b]) break;
         changed[b] = true;
         if (m.kind == MouseEvent::Kind::Press) {

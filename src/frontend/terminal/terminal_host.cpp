@@ -180,10 +180,11 @@ void TerminalHost::Handle_Signals() {
   }
 }
 
-void TerminalHost::Read_Input() {
+void TerminalHost::Read_Input(bool broken) {
   char buffer[4096];
   const long n = tty_.Read(buffer, sizeof buffer);
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  // Nothing there after all; but a terminal that reports an error must not be polled forever.
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !broken) return;
   if (n <= 0) Hang_Up();  // end of input, or the terminal is gone
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events_);
 }
@@ -208,7 +209,8 @@ void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadli
     if (until) timeout = To_Timespec(*until - now);
     const int ready = ::ppoll(fds, 2, until ? &timeout : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) Hang_Up();
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Read_Input();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+      Read_Input((fds[0].revents & (POLLERR | POLLNVAL)) != 0);
     decoder_.Expire(Now(), events_);
     for (const InputEvent& e : events_) {
       if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);

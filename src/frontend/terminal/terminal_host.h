@@ -44,7 +44,7 @@ class TerminalHost : public pc::Host {
   void Present(const pc::Machine& machine);
   void Handle_Signals();
   void Suspend();
-  void Read_Input();
+  void Read_Input(bool broken);
   void Take_Speaker(pc::Machine& machine);
   [[noreturn]] void Hang_Up();
 
