@@ -73,9 +73,15 @@ constexpr KeyWord Alt_F(int n) {
 }
 
 // F11 and F12 (n = 11, 12) with Shift, Ctrl or Alt.
-constexpr KeyWord Shift_F1x(int n) { return {static_cast<std::uint8_t>(0x87 + n - 11), 0}; }
-constexpr KeyWord Ctrl_F1x(int n) { return {static_cast<std::uint8_t>(0x89 + n - 11), 0}; }
-constexpr KeyWord Alt_F1x(int n) { return {static_cast<std::uint8_t>(0x8B + n - 11), 0}; }
+constexpr KeyWord Shift_F1x(int n) {
+  return {static_cast<std::uint8_t>(0x87 + n - 11), 0};
+}
+constexpr KeyWord Ctrl_F1x(int n) {
+  return {static_cast<std::uint8_t>(0x89 + n - 11), 0};
+}
+constexpr KeyWord Alt_F1x(int n) {
+  return {static_cast<std::uint8_t>(0x8B + n - 11), 0};
+}
 
 // The scan code of the key that types this ASCII character on a US keyboard; 0 when no key does
 // (characters above 127 come from the numeric keypad with Alt held, scan code 0).
