@@ -34,17 +34,25 @@ void Correct_Prefix_Style(MenuRecord& r) {
 }
 
 std::string Prefix_For(const MenuRecord& r, int n) {
+  std::string prefix;
   switch (r.KeyPrefix) {
     case Number_Prefix:
-      return std::to_string(n) + " ";
+      prefix = std::to_string(n);
+      break;
     case Letter_Prefix:
-      return std::string(1, static_cast<char>('A' + n - 1)) + " ";
+      prefix = static_cast<char>('A' + n - 1);
+      break;
     case Function_Key_Prefix:
-      if (r.TopicCount == 10) return n < 10 ? "F" + std::to_string(n) + "  " : "F10 ";
-      return "F" + std::to_string(n) + " ";
+      prefix = 'F';
+      prefix += std::to_string(n);
+      // With ten topics the one-digit keys get a second blank so that all texts line up.
+      if (r.TopicCount == 10 && n < 10) prefix += ' ';
+      break;
     default:
-      return "";
+      return prefix;
   }
+  prefix += ' ';
+  return prefix;
 }
 
 }  // namespace
