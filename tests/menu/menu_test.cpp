@@ -411,3 +411,45 @@ TEST_F(MenuTest, MonochromeDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings the layout has to correct must never reach outside the screen or the topics.
+TEST_F(MenuTest, ExtremeSettingsStayOnTheScreen) {
+  struct Case {
+    std::int16_t topics;
+    std::uint8_t per_row, side_gap, column, row, frame;
+  } cases[] = {
+      {-5, 0, 0, 0, 0, 0},   {100, 1, 5, 0, 0, 5}, {30, 255, 0, 0, 0, 9},
+      {6, 1, 255, 0, 0, 6},  {6, 3, 0, 80, 25, 7}, {12, 4, 2, 79, 24, 2},
+      {1, 1, 39, 1, 1, 200}, {25, 1, 0, 0, 3, 0},  {26, 2, 5, 0, 25, 5},
+  };
+  for (const Case& c : cases) {
+    auto r = Record(30, menu::Number_Prefix);
+    r.Set_Topic(1, std::string(40, 'w'));
+    r.TopicCount = c.topics;
+    r.TopicsPerRow = c.per_row;
+    r.SideGap = c.side_gap;
+    r.Column = c.column;
+    r.Row = c.row;
+    r.FrameStyle = c.frame;
+    r.Set_Title1("A title");
+    const menu::MenuLayout layout = menu::Lay_Out_Menu(r);
+    const int n = layout.record.TopicCount;
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, menu::Max_Topics);
+    EXPECT_GE(layout.column(), 1);
+    EXPECT_GE(layout.row(), 1);
+    EXPECT_LE(layout.x2, 80);
+    EXPECT_LE(layout.y2, 25);
+    EXPECT_LE(layout.Topic_Row(n), 25) << c.topics << " topics, row " << int(c.row);
+    for (pc::KeyWord key : {k::End, k::Down, k::Up, k::Left, k::Space, k::Enter})
+      rig.script.Key(key);
+    std::int16_t pick = 30, code = -1;
+    menu.Show_Menu(r, true, pick, code);
+    EXPECT_GE(pick, 1);
+    EXPECT_LE(pick, n);
+  }
+}
+
+}  // namespace
