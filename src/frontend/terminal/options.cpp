@@ -9,7 +9,7 @@ namespace frontend::terminal {
 namespace {
 
 constexpr std::string_view Program_Name = "vkcappgen";
-constexpr std::string_view Version = "1.0";
+constexpr std::string_view Version = "1.07";  // the version the exit screen shows
 
 std::string Usage() {
   std::string s;
