@@ -41,6 +41,7 @@ class Keyboard {
   std::uint8_t Shift_Flags() const { return shift_flags_; }
   std::uint8_t Enhanced_Byte() const { return enhanced_byte_; }
   bool Empty() const { return buffer_.empty(); }
+  std::size_t Size() const { return buffer_.size(); }
   void Clear() { buffer_.clear(); }
 
  private:

@@ -76,11 +76,9 @@ bool InputFeed::Deliver_Key(pc::Keyboard& keyboard, const KeyEvent& key) {
     if (!keyboard.Empty()) return false;
     keyboard.Set_Shift_Flags(key.shift_flags);
   }
-  // The buffer holds at most what went in since it was last seen empty; never overfill it.
-  if (keyboard.Empty()) pushed_since_empty_ = 0;
-  if (pushed_since_empty_ >= pc::Keyboard::Buffer_Capacity) return false;
+  // Never overfill the buffer: what does not fit waits here until the program reads.
+  if (keyboard.Size() >= pc::Keyboard::Buffer_Capacity) return false;
   keyboard.Push(key.key);
-  ++pushed_since_empty_;
   return true;
 }
 

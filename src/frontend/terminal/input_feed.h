@@ -38,7 +38,6 @@ class InputFeed {
   void Move_Pointer(pc::Mouse& mouse, int column, int row);
 
   std::deque<InputEvent> queue_;
-  std::size_t pushed_since_empty_ = 0;
   std::uint64_t seen_set_count_ = 0;
   bool pointer_known_ = false;
   int pointer_column_ = 0;  // the terminal's pointer, in page cells
