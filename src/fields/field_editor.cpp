@@ -40,13 +40,13 @@ void FieldEditor::Release_Tables() {
 
 void FieldEditor::Activate_Table(std::uint8_t number) {
   if (!tables_created_) Fail(12);
-  // Table 0 does not exist either: the active table must always be one that was made.
-  if (number < 1 || number > table_count_) Fail(13);
+  // Number 0 is taken: no hot keys act then, and the field operations find no table.
+  if (number > table_count_) Fail(13);
   hotkey_context_ = number;
 }
 
 FieldTable& FieldEditor::Active() {
-  // Create_Tables with a count it cannot use leaves no table to work on.
+  // No table to work on: Create_Tables got a count it cannot use, or table 0 was activated.
   if (!tables_created_ || hotkey_context_ < 1 || hotkey_context_ > table_count_) Fail(14);
   return tables_[hotkey_context_ - 1];
 }
@@ -61,8 +61,8 @@ void FieldEditor::Book_Field_Set(FieldTable& table, std::size_t bytes) {
 
 void FieldEditor::Create_Fields(std::uint8_t count) {
   if (!tables_created_) Create_Tables(1);
-  FieldTable& table = Active();
   if (count < 1 || count > MaxInputFields) Fail(1, count);
+  FieldTable& table = Active();
   Book_Field_Set(table, count * Field_Record_Bytes);
   table.fields.assign(count, InputField{});
   table.Field_Count = count;

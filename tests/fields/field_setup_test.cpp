@@ -87,9 +87,11 @@ TEST_F(FieldSetup, WrongCallsEndTheProgramWithTheirMessage) {
        "Error 13 : Cannot Activate_Table - Table outside range"},
       {[](FieldEditor& e) {
          e.Create_Tables(2);
-         e.Activate_Table(0);
+         e.Activate_Table(0);  // allowed: neither the menu's nor the forms' hot keys act then
+         EXPECT_EQ(e.HotkeyContext(), 0);
+         e.Set_Field_Colours(1, 2, 3, 4, 5, 6);  // but there is no table 0 to colour
        },
-       "Error 13 : Cannot Activate_Table - Table outside range"},
+       "Error 14 : call Create_Tables or Create_Fields first"},
       {[](FieldEditor& e) { e.Set_Field_Colours(1, 2, 3, 4, 5, 6); },
        "Error 14 : call Create_Tables or Create_Fields first"},
       {[](FieldEditor& e) { e.Set_Field_Hook({}); },
@@ -103,6 +105,11 @@ TEST_F(FieldSetup, WrongCallsEndTheProgramWithTheirMessage) {
          e.Edit_Fields(1);  // a table without a field set
        },
        "Error 14 : call Create_Tables or Create_Fields first"},
+      {[](FieldEditor& e) {
+         e.Create_Tables(0);  // a count out of range is reported before the missing table
+         e.Create_Fields(41);
+       },
+       "Error 1: Invalid value of 41 in Create_Fields with a MaxInputFields of 40"},
       {[](FieldEditor& e) {
          e.Create_Tables(0);  // makes no table, so there is nothing to colour
          e.Set_Field_Colours(1, 2, 3, 4, 5, 6);
