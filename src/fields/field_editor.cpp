@@ -40,7 +40,7 @@ void FieldEditor::Release_Tables() {
 
 void FieldEditor::Activate_Table(std::uint8_t number) {
   if (!tables_created_) Fail(12);
-  // Number 0 is taken: no hot keys act then, and the field operations find no table.
+  // Number 0 is accepted: no hot keys act then, and the field operations find no table.
   if (number > table_count_) Fail(13);
   hotkey_context_ = number;
 }
