@@ -119,12 +119,17 @@ Menu::Step Menu::Act_On(const MenuLayout& layout, screen::KeyCode key, int p) co
       return Step{p - 1 < 1 ? n_topics : p - 1};
     case k::Down: {
       const int down = p + per_row;
-      return Step{down > n_topics ? down % per_row + 1 : down};
+      if (down <= n_topics) return Step{down};
+      // With fewer topics than columns the next column may not exist: back to the first.
+      const int next_column = down % per_row + 1;
+      return Step{next_column <= n_topics ? next_column : 1};
     }
     case k::Up: {
       if (p - per_row >= 1) return Step{p - per_row};
       const int q = p + per_row * (n_topics / per_row) - per_row - 1;
-      return Step{q + per_row <= n_topics ? q + per_row : q};
+      const int up = q + per_row <= n_topics ? q + per_row : q;
+      // Likewise, up from the very first topic of a single short row goes to its last.
+      return Step{up >= 1 ? up : n_topics};
     }
     case k::Home:
       return Step{1};

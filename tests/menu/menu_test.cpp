@@ -250,6 +250,24 @@ TEST_F(MenuTest, TenTopicsInTwoColumnsWithFrameShadowAndTitles) {
   EXPECT_EQ(pick, 4);  // down to 3, right to 4, and no further right at the row's end
 }
 
+// Fewer topics than columns: one short row, where Up and Down step sideways and wrap within it.
+TEST_F(MenuTest, ShortSingleRowKeepsTheBarOnItsTopics) {
+  auto r = Record(2, menu::No_Prefix);
+  r.TopicsPerRow = 3;
+  struct Case {
+    int start;
+    pc::KeyWord key;
+    int expected;
+  } cases[] = {
+      {1, k::Up, 2},
+      {2, k::Down, 1},
+      {2, k::Up, 1},
+      {1, k::Down, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Pick_After(r, c.start, c.key), c.expected) << c.start << " scan " << int(c.key.scan);
+}
+
 TEST_F(MenuTest, PrefixKeysChooseTopics) {
   struct Case {
     int topics;
