@@ -59,12 +59,13 @@ void Menu::Draw_Topic(const MenuLayout& layout, int n, bool highlighted) {
   }
 }
 
-void Menu::Draw(const MenuLayout& layout, bool keep_screen, int pick) {
+bool Menu::Draw(const MenuLayout& layout, bool keep_screen, int pick) {
   const MenuRecord& r = layout.record;
   const int x1 = r.Column, y1 = r.Row, x2 = layout.x2, y2 = layout.y2;
   const int style = r.FrameStyle;
+  bool opened = false;
   if (keep_screen) {
-    windows_.Open_Window(x1, y1, x2, y2, r.TextFore, r.TextBack, r.FrameStyle);
+    opened = windows_.Open_Window(x1, y1, x2, y2, r.TextFore, r.TextBack, r.FrameStyle);
   } else {
     screen_.Clear_Area(x1, y1, x2, y2, r.TextFore, r.TextBack);
     if (style >= 5 && x1 > 1) {
@@ -94,6 +95,7 @@ void Menu::Draw(const MenuLayout& layout, bool keep_screen, int pick) {
 
   for (int n = 1; n <= r.TopicCount; ++n) Draw_Topic(layout, n, false);
   Draw_Topic(layout, pick, true);
+  return opened;
 }
 
 Menu::Step Menu::Act_On(const MenuLayout& layout, screen::KeyCode key, int p) const {
@@ -173,7 +175,7 @@ void Menu::Show_Menu(MenuRecord record, bool keep_screen, std::int16_t& pick, st
   const int n_topics = layout.record.TopicCount;
   int p = (pick >= 1 && pick <= n_topics) ? pick : 1;
   code = 0;
-  Draw(layout, keep_screen, p);
+  const bool opened = Draw(layout, keep_screen, p);
 
   keys_.Set_Mouse_Threshold(Mouse_Threshold);
   const screen::CursorState cursor = screen_.Read_Cursor();
@@ -196,7 +198,7 @@ void Menu::Show_Menu(MenuRecord record, bool keep_screen, std::int16_t& pick, st
   }
 
   screen_.Set_Cursor_Shape(cursor.top, cursor.bottom);
-  if (keep_screen) windows_.Close_Window();
+  if (opened) windows_.Close_Window();
   pick = static_cast<std::int16_t>(p);
 }
 

@@ -27,7 +27,8 @@ class Menu {
   void Show_Menu(MenuRecord record, bool keep_screen, std::int16_t& pick, std::int16_t& code);
 
  private:
-  void Draw(const MenuLayout& layout, bool keep_screen, int pick);
+  // True when it opened a window of its own, which the menu then closes.
+  bool Draw(const MenuLayout& layout, bool keep_screen, int pick);
   void Draw_Topic(const MenuLayout& layout, int n, bool highlighted);
   // The topic a key leads to, and whether the menu ends there (with which code).
   struct Step {

@@ -390,6 +390,16 @@ TEST_F(MenuTest, KeepScreenPutsBackWhatTheMenuCovered) {
   EXPECT_EQ(m.video().Text_Page(), before);
 }
 
+// When no further window can open, the menu must not take away a window it did not open.
+TEST_F(MenuTest, KeepScreenLeavesOtherWindowsOpenWhenItsOwnCannotOpen) {
+  for (int i = 1; i <= screen::Windows::Max_Nested; ++i)
+    ASSERT_TRUE(windows.Open_Window(i, i, i + 5, i + 3, 7, 1, 1));
+  std::int16_t pick = 1, code = -1;
+  rig.script.Key(k::Enter);
+  menu.Show_Menu(Record(4, menu::Number_Prefix), true, pick, code);
+  EXPECT_EQ(windows.Open_Count(), screen::Windows::Max_Nested);
+}
+
 TEST_F(MenuTest, KeyFilterCanEndTheMenuWithItsCode) {
   auto r = Record(6, menu::Number_Prefix);
   std::vector<int> topics_seen;
