@@ -382,6 +382,41 @@ TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
   }
 }
 
+// Stopped from a shell with job control and brought back with fg: the terminal is the shell's
+// while the program is stopped, and the program sets its screen up again once, not twice.
+TEST_F(TerminalTmux, SuspendedAndContinuedComesBackWithOneRedraw) {
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs bash";
+  const std::string log = testing::TempDir() + "vkc-pipe-" + std::to_string(::getpid());
+  std::remove(log.c_str());
+  Tmux t(80, 25, "bash --norc --noprofile -i", "PS1='$ '");
+  t.Keys("-l " + Quote(program_));
+  t.Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  const int pid = std::atoi(
+      Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children").c_str());
+  ASSERT_GT(pid, 0);
+  t.Do("pipe-pane -t t -O " + Quote("cat > " + log));
+  ::kill(pid, SIGTSTP);
+  ASSERT_TRUE(Eventually([&] {
+    return t.Do("capture-pane -p -t t").find("Stopped") != std::string::npos;
+  })) << t.Do("capture-pane -p -t t");
+  EXPECT_EQ(t.Flags("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+  t.Keys("fg Enter");
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  std::this_thread::sleep_for(300ms);  // time for a second set-up, if one comes
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string out = bytes.str();
+  std::size_t set_ups = 0;
+  for (auto at = out.find("\x1b[?1049h"); at != std::string::npos;
+       at = out.find("\x1b[?1049h", at + 1))
+    ++set_ups;
+  EXPECT_EQ(set_ups, 1u);
+  Expect_Main_Menu(t.Screen(), 0, 0, 1, false);
+  std::remove(log.c_str());
+}
+
 TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
   Tmux t(80, 25, program_);
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));

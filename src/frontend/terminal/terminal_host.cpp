@@ -167,12 +167,17 @@ void TerminalHost::Suspend() {
 
 void TerminalHost::Handle_Signals() {
   bool resumed = false;
-  for (int sig : signals::Take_Noted()) {
+  std::vector<int> noted = signals::Take_Noted();
+  for (std::size_t i = 0; i < noted.size(); ++i) {
+    const int sig = noted[i];
     if (sig == SIGWINCH) {
       Relayout(false);
     } else if (sig == SIGTSTP) {
       Suspend();
       resumed = true;
+      // The SIGCONT that woke the program is noted by now; the screen is already set up for it.
+      const std::vector<int> meanwhile = signals::Take_Noted();
+      noted.insert(noted.end(), meanwhile.begin(), meanwhile.end());
     } else if (sig == SIGCONT && !resumed) {
       Enter_Screen();
       resumed = true;
