@@ -206,6 +206,32 @@ TEST(TerminalKeyDecoder, LoneEscWaitsForItsTimeout) {
   EXPECT_EQ(Show(out), Show({KeyEvent{k::Esc}, KeyEvent{k::Typed('x')}}));
 }
 
+// Mouse reports and pastes never come with an Alt prefix: an Esc just before one, as when Esc is
+// pressed while the mouse moves, is the Esc key and not lost.
+TEST(TerminalKeyDecoder, AnEscJustBeforeAMouseReportOrAPasteIsTheEscKey) {
+  using Kind = MouseEvent::Kind;
+  using B = pc::MouseButton;
+  struct Case {
+    std::string_view after;
+    std::vector<InputEvent> expected;
+  };
+  const Case cases[] = {
+      {"\x1b[<35;10;5M", {KeyEvent{k::Esc}, MouseEvent{Kind::Move, B::Left, 9, 4}}},
+      {"\x1b[<0;3;2m", {KeyEvent{k::Esc}, MouseEvent{Kind::Release, B::Left, 2, 1}}},
+      {"\x1b[M !!", {KeyEvent{k::Esc}, MouseEvent{Kind::Press, B::Left, 0, 0}}},
+      {"\x1b[200~ab\x1b[201~",
+       {KeyEvent{k::Esc}, KeyEvent{k::Typed('a')}, KeyEvent{k::Typed('b')}}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(true);
+    std::vector<InputEvent> out;
+    decoder.Feed("\x1b", milliseconds(0), out);
+    decoder.Feed(c.after, milliseconds(5), out);
+    decoder.Expire(milliseconds(10000), out);
+    EXPECT_EQ(Show(out), Show(c.expected)) << testing::PrintToString(std::string(c.after));
+  }
+}
+
 TEST(TerminalKeyDecoder, BegunSequencesArePatientThenDropped) {
   KeyDecoder decoder(true);
   std::vector<InputEvent> out;

@@ -323,6 +323,7 @@ KeyDecoder::Step KeyDecoder::Parse_Csi(std::size_t start, std::size_t body, unsi
   if (!rxvt_shift && !Is_Final(f)) return {k - start};  // broken off: drop what came so far
   if (f == 'M' && k == body) {                          // X10 mouse: CSI M and three bytes
     if (k + 3 >= n) return {0};
+    if (alt) Typed(Bios_Key(NamedKey::Esc, 0), out);  // no Alt prefix: the Esc was a key
     Mouse_Report(byte(k + 1) - 32, (byte(k + 1) & 3) == 3, byte(k + 2) - 32, byte(k + 3) - 32, out);
     return {k + 4 - start};
   }
@@ -341,6 +342,10 @@ void KeyDecoder::Dispatch_Csi(std::string_view params, char final, unsigned alt,
     params.remove_prefix(1);
   }
   const Params p = Parse_Params(params);
+  // Mouse reports and pastes never come Alt-prefixed: an Esc before one was the Esc key.
+  const bool no_alt = (prefix == '<' && (final == 'M' || final == 'm')) ||
+                      (prefix == 0 && final == '~' && p.Get(0, 0) == 200);
+  if (no_alt && alt) Typed(Bios_Key(NamedKey::Esc, 0), out);
   if (prefix == '<' && (final == 'M' || final == 'm')) {
     Mouse_Report(p.Get(0, 0), final == 'm', p.Get(1, 1), p.Get(2, 1), out);
     return;
