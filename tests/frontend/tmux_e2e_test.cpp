@@ -351,8 +351,8 @@ TEST_F(TerminalTmux, AltXLeavesTheExitPictureAndThePromptOnRow15) {
 }
 
 TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
-  for (const char* how : {"TERM", "HUP", "INT", "closed"}) {
-    Tmux t(80, 25, "sh -c " + Quote(program_ + "; echo ended; sleep 30"));
+  for (const char* how : {"TERM", "HUP", "INT", "QUIT", "SEGV", "closed"}) {
+    Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended; sleep 30"));
     ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
     const std::string children =
         Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
@@ -362,9 +362,12 @@ TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
     if (std::string(how) == "closed") {
       t.Do("kill-pane -t t");
     } else {
-      ::kill(pid, std::string(how) == "TERM"  ? SIGTERM
-                  : std::string(how) == "HUP" ? SIGHUP
-                                              : SIGINT);
+      const std::string name = how;
+      ::kill(pid, name == "TERM"   ? SIGTERM
+                  : name == "HUP"  ? SIGHUP
+                  : name == "QUIT" ? SIGQUIT
+                  : name == "SEGV" ? SIGSEGV  // as a crash would
+                                   : SIGINT);
     }
     EXPECT_TRUE(Eventually([&] { return Gone(pid); }, 1000ms)) << how;
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << how;
