@@ -89,6 +89,8 @@ TEST(TerminalPresentation, TheLocaleNameTellsTheCharacterSet) {
   EXPECT_TRUE(Locale_Is_Utf8("", "", "en_GB.UTF-8"));
   EXPECT_TRUE(Locale_Is_Utf8("", "", "C.utf8"));
   EXPECT_TRUE(Locale_Is_Utf8("", "de_DE.utf-8@euro", "C"));
+  EXPECT_TRUE(Locale_Is_Utf8("", "UTF-8", "C"));  // a bare character set, as ssh may pass on
+  EXPECT_FALSE(Locale_Is_Utf8("", "", "en_US"));
   EXPECT_FALSE(Locale_Is_Utf8("C", "de_DE.UTF-8", "de_DE.UTF-8"));  // LC_ALL wins
   EXPECT_FALSE(Locale_Is_Utf8("", "", "de_DE.ISO-8859-1"));
   EXPECT_FALSE(Locale_Is_Utf8("", "", "POSIX"));

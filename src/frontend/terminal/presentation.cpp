@@ -6,10 +6,10 @@ namespace frontend::terminal {
 
 bool Locale_Is_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang) {
   const std::string_view name = !lc_all.empty() ? lc_all : !lc_ctype.empty() ? lc_ctype : lang;
+  // language_TERRITORY.codeset@modifier, or a bare codeset
   const auto dot = name.find('.');
-  if (dot == std::string_view::npos) return false;
   std::string codeset;
-  for (char c : name.substr(dot + 1)) {
+  for (char c : dot == std::string_view::npos ? name : name.substr(dot + 1)) {
     if (c == '@') break;
     if (c != '-') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
