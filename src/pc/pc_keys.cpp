@@ -47,6 +47,20 @@ std::uint8_t Scan_For_Character(std::uint8_t ch) {
   return 0;
 }
 
+bool Typed_With_Shift(std::uint8_t ch) {
+  for (const KeyRow& row : Rows)
+    if (row.shifted.find(static_cast<char>(ch)) != std::string_view::npos) return true;
+  return false;
+}
+
+std::uint8_t Unshifted(std::uint8_t ch) {
+  for (const KeyRow& row : Rows) {
+    const auto at = row.shifted.find(static_cast<char>(ch));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.plain[at]);
+  }
+  return ch;
+}
+
 KeyWord Alt(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (c >= '1' && c <= '9') return {static_cast<std::uint8_t>(0x78 + c - '1'), 0};

@@ -87,6 +87,11 @@ constexpr KeyWord Alt_F1x(int n) {
 // (characters above 127 come from the numeric keypad with Alt held, scan code 0).
 std::uint8_t Scan_For_Character(std::uint8_t ch);
 
+// Whether a US keyboard needs Shift to type this character, and the character the same key
+// gives without it.
+bool Typed_With_Shift(std::uint8_t ch);
+std::uint8_t Unshifted(std::uint8_t ch);
+
 // A typed character, as the BIOS stores it.
 inline KeyWord Typed(std::uint8_t ch) {
   return {Scan_For_Character(ch), ch};

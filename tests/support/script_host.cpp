@@ -17,9 +17,7 @@ ScriptHost& ScriptHost::Keys(std::initializer_list<pc::KeyWord> keys) {
 ScriptHost& ScriptHost::Type(std::string_view text) {
   for (char c : text) {
     const auto ch = static_cast<std::uint8_t>(c);
-    const bool shifted =
-        (ch >= 'A' && ch <= 'Z') ||
-        std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(c) != std::string_view::npos;
+    const bool shifted = pc::keys::Typed_With_Shift(ch);
     Key(pc::keys::Typed(ch), shifted ? pc::shift::Left_Shift : 0);
   }
   return *this;

@@ -12,9 +12,6 @@ namespace {
 
 namespace k = pc::keys;
 
-constexpr std::string_view Shifted = "!@#$%^&*()_+{}:\"~|<>?";
-constexpr std::string_view Unshifted = "1234567890-=[];'`\\,./";
-
 bool Has(unsigned modifiers, unsigned bit) {
   return (modifiers & bit) != 0;
 }
@@ -23,14 +20,12 @@ bool Alt_Held(unsigned modifiers) {
 }
 
 bool Is_Shifted(char c) {
-  return (c >= 'A' && c <= 'Z') || Shifted.find(c) != std::string_view::npos;
+  return k::Typed_With_Shift(static_cast<std::uint8_t>(c));
 }
 
 // The character the same key gives without Shift.
 char Unshift(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  const auto at = Shifted.find(c);
-  return at == std::string_view::npos ? c : Unshifted[at];
+  return static_cast<char>(k::Unshifted(static_cast<std::uint8_t>(c)));
 }
 
 struct GreyRow {
