@@ -13,6 +13,7 @@ The picture tool writes the canonical source from each page's bytes; --bin-dir a
 """
 
 import argparse
+import math
 import pathlib
 import subprocess
 import tempfile
@@ -105,28 +106,67 @@ def half_cell(top, bottom):
 
 # --- the shared parts of the form backdrops ---------------------------------------------------
 
-# The outlined emblem letters, V K C, five rows each; placed by offset from their left column.
-LETTER_V = [
-    "____    ____",
-    "\\   \\  /   /",
-    " \\   \\/   /",
-    "  \\      /",
-    "   \\____/",
-]
-LETTER_K = [
-    "    ____   ____",
-    "   /   /  /   /",
-    "  /   /__/ __/",
-    " /         \\",
-    "/___/\\______>",
-]
-LETTER_C = [
-    "     ________",
-    "   _/       /",
-    "  /   _____/",
-    " /   /_____",
-    " \\________/",
-]
+# The outlined emblem letters, V K C: five rows each, slanted as "/" (the V's left arm as "\"),
+# strokes three cells inside their outlines, bars one row. Under each glyph line a line of the
+# same length tells which way each stroke faces the light from the upper left:
+#   T a top edge, L an edge on a stroke's left, S an edge on its right,
+#   U an underscore facing up inside a letter, D one facing down.
+def outline_letter(glyphs, faces):
+    rows = list(zip(glyphs.split('\n')[1:-1], faces.split('\n')[1:-1]))
+    assert len(rows) == 5
+    for line, face in rows:
+        assert len(line) == len(face) and all((c == ' ') == (f == ' ') for c, f in zip(line, face))
+    return rows
+
+
+LETTER_V = outline_letter(r"""
+____    ____
+\   \  /   /
+ \   \/   /
+  \      /
+   \____/
+""", """
+TTTT    TTTT
+L   S  L   S
+ L   SL   S
+  L      S
+   LDDDDS
+""")
+LETTER_K = outline_letter(r"""
+    ____  ____
+   /   / /   /
+  /   /_/   /
+ /   ____   \
+/___/    \___\
+""", """
+    TTTT  TTTT
+   L   S L   S
+  L   SUL   S
+ L   DDDD   S
+LDDDS    LDDDS
+""")
+LETTER_C = outline_letter(r"""
+     ________
+   _/  _____/
+  /   /
+ /   /_____
+ \________/
+""", """
+     TTTTTTTT
+   TL  DDDDDS
+  L   S
+ L   SUUUUU
+ LDDDDDDDDS
+""")
+
+# Colours by the way an edge faces, row by row from the top (rows 1 to 5).
+LETTER_RAMP = {
+    'T': (WHITE,) * 5,
+    'L': (WHITE, WHITE, LCYAN, LCYAN, CYAN),
+    'S': (CYAN, CYAN, CYAN, DGREY, DGREY),
+    'U': (LCYAN,) * 5,
+    'D': (CYAN, CYAN, CYAN, DGREY, DGREY),
+}
 
 
 def spaced(s):
@@ -153,16 +193,15 @@ def draw_spaced(page, x, y, s):
 
 
 def form_header(page):
-    letters_x = 23
+    letters_x = 22
     offset = 0
     for n, letter in enumerate((LETTER_V, LETTER_K, LETTER_C)):
         if n:
             offset = tightest_offset(page, letters_x, letter)
-        for r, line in enumerate(letter):
-            for i, ch in enumerate(line):
+        for r, (line, faces) in enumerate(letter):
+            for i, (ch, face) in enumerate(zip(line, faces)):
                 if ch != ' ':
-                    x = letters_x + offset + i
-                    page.put(x, r + 1, ch, letter_colour(r, ch))
+                    page.put(letters_x + offset + i, r + 1, ch, LETTER_RAMP[face][r])
     # Colons run in from both sides on rows 3 and 4, brightest next to the letters.
     for y in (3, 4):
         xs = [x for x in range(1, 81) if page.get(x, y)[0] != ' ']
@@ -181,23 +220,12 @@ def tightest_offset(page, x0, letter):
     """The offset from x0 that leaves one blank between the letter and what stands on its left
     on the row where they come closest."""
     need = 0
-    for r, line in enumerate(letter):
+    for r, (line, _) in enumerate(letter):
         used = [x for x in range(1, 81) if page.get(x, r + 1)[0] != ' ']
         if used and line.strip():
             first = len(line) - len(line.lstrip())
             need = max(need, max(used) + 2 - first - x0)
     return need
-
-
-def letter_colour(row, ch):
-    # Light from above: white caps, light cyan on the upper body, cyan lower, dark grey at the foot.
-    if row == 0:
-        return WHITE
-    if row == 4:
-        return DGREY if ch == '_' else CYAN
-    if ch == '_':
-        return WHITE if row == 1 else LCYAN
-    return (LCYAN, LCYAN, CYAN, CYAN)[row - 1] if ch in '/<>' else (WHITE, LCYAN, CYAN)[row - 1]
 
 
 def colon_colour(distance):
@@ -326,41 +354,54 @@ def glyph_k(x0):
     return union(stem, arm, leg)
 
 
+def left_rounded(x1, y1, x2, y2, r):
+    """The corners of a rectangle whose two left corners are quarter circles of radius r."""
+    arc = [(math.cos(math.radians(a)), math.sin(math.radians(a))) for a in range(0, 91, 10)]
+    top_left = [(x1 + r - r * s, y1 + r - r * c) for c, s in arc]
+    bottom_left = [(x1 + r - r * c, y2 - r + r * s) for c, s in arc]
+    return [(x2, y1)] + top_left + bottom_left + [(x2, y2)]
+
+
 def glyph_c(x0):
-    w, c, t = 19, 5, 7
-    outer = polygon([(x0 + c, TOP), (x0 + w, TOP), (x0 + w, BOTTOM), (x0 + c, BOTTOM),
-                     (x0, BOTTOM - c), (x0, TOP + c)])
-    inner = polygon([(x0 + t + 2, TOP + 6), (x0 + w + 1, TOP + 6), (x0 + w + 1, BOTTOM - 6),
-                     (x0 + t + 2, BOTTOM - 6), (x0 + t, BOTTOM - 8), (x0 + t, TOP + 8)])
+    w, t = 19, 7
+    outer = polygon(left_rounded(x0, TOP, x0 + w, BOTTOM, 7))
+    inner = polygon(left_rounded(x0 + t, TOP + 6, x0 + w + 1, BOTTOM - 6, 2))
     return minus(outer, inner)
 
 
-# The letters' faces, lit from above: white, through light grey and cyan, to a light cyan glow
-# at the foot, as polished metal shows the ground. One step per cell row from the top; a
-# letter's left edge takes the step above, as the light comes from the upper left.
-# Each step: the whole cell, and the solid colour for a cell the letter's edge cuts in half.
+# The letters' faces, lit from above like polished metal: white fading through light grey to a
+# cyan horizon, then a light cyan glow at the foot, as metal shows the ground. One density step
+# per cell row from the letters' top row. Each step also names the solid colours a cell that the
+# letter's edge cuts shows for the face: where the edge faces the light (up or to the left), where
+# it faces neither way, and where it faces away or meets the dark grey shadow (which only a
+# foreground can carry, so the face there must be a background colour, 0-7).
 FACE_RAMP = [
-    ((FULL, WHITE, BLACK), WHITE),
-    ((FULL, WHITE, BLACK), WHITE),
-    ((DARK, WHITE, LGREY), WHITE),
-    ((MEDIUM, WHITE, LGREY), WHITE),
-    ((LIGHT, WHITE, LGREY), LGREY),
-    ((SQUARE, WHITE, LGREY), LGREY),  # a row of studs where the light turns to the ground
-    ((DARK, LGREY, CYAN), LGREY),
-    ((MEDIUM, LGREY, CYAN), CYAN),
-    ((LIGHT, LGREY, CYAN), CYAN),
-    ((DARK, LCYAN, CYAN), CYAN),
-    ((MEDIUM, LCYAN, CYAN), CYAN),
-    ((LIGHT, LCYAN, CYAN), CYAN),
+    ((FULL, WHITE, BLACK), WHITE, WHITE, LGREY),
+    ((DARK, WHITE, LGREY), WHITE, WHITE, LGREY),
+    ((MEDIUM, WHITE, LGREY), WHITE, WHITE, LGREY),
+    ((LIGHT, WHITE, LGREY), WHITE, LGREY, LGREY),
+    ((FULL, LGREY, BLACK), WHITE, LGREY, LGREY),
+    ((DARK, LGREY, CYAN), LGREY, LGREY, CYAN),
+    ((MEDIUM, LGREY, CYAN), LCYAN, CYAN, CYAN),
+    ((LIGHT, LCYAN, CYAN), LCYAN, CYAN, CYAN),
+    ((MEDIUM, LCYAN, CYAN), LCYAN, CYAN, CYAN),
+    ((DARK, LCYAN, CYAN), LCYAN, LCYAN, CYAN),
 ]
-FACE_FIRST_ROW = TOP // 2  # 0-based cell row of FACE_RAMP[1]
+assert len(FACE_RAMP) == (BOTTOM - TOP) // 2
+assert all(dim < 8 for *_, dim in FACE_RAMP)
+SHADOW_OFFSET = (1, 1)  # pixels: one cell to the right, half a cell down
 
 
-def face_step(row0, left_edge):
-    step = FACE_RAMP[max(0, min(len(FACE_RAMP) - 1, row0 - FACE_FIRST_ROW + 1 - left_edge))]
-    if left_edge and step[0][0] == SQUARE:
-        return ((FULL, LGREY, BLACK), LGREY)  # the studs run along one row only
-    return step
+def edge_colour(step, cell):
+    """The solid colour of a face that covers only part of a cell (quadrants top left, top
+    right, bottom left, bottom right): lit where the face lies below or to the right of its edge,
+    dimmed where it lies above or to the left, or meets the shadow."""
+    _, lit, plain, dim = step
+    face = [q == 'face' for q in cell]
+    towards_light = (face[1] + face[3] - face[0] - face[2]) + (face[2] + face[3] - face[0] - face[1])
+    if DGREY in cell or towards_light < 0:
+        return dim
+    return lit if towards_light > 0 else plain
 
 
 def best_cell(quadrants):
@@ -396,30 +437,27 @@ def best_cell(quadrants):
 
 
 def main_emblem(page):
-    letters = union(glyph_v(6), glyph_k(29), glyph_c(51))
+    # 63 pixels of letters from column 9; with the shadow the emblem spans columns 9 to 72.
+    letters = union(glyph_v(8), glyph_k(31), glyph_c(52))
+    dx, dy = SHADOW_OFFSET
 
     def material(px, py):
         if letters(px, py):
             return 'face'
-        if letters(px - 1, py - 1) or letters(px - 2, py - 2):
-            return DGREY  # the letters stand out towards the lower right
-        return BLACK
+        return DGREY if letters(px - dx, py - dy) else BLACK
 
     # Each cell is sampled in its four quadrants (a cell is one pixel wide, two pixels high).
-    for row0 in range(25):
-        quads = []
+    for row0 in range(TOP // 2, (BOTTOM + dy + 1) // 2):
+        step = FACE_RAMP[min(len(FACE_RAMP) - 1, row0 - TOP // 2)]
         for col0 in range(80):
-            quads.append([material(col0 + dx - 0.5, 2 * row0 + dy) for dy in (0, 1)
-                          for dx in (0.25, 0.75)])
-        whole = [all(q == 'face' for q in cell) for cell in quads]
-        for col0, cell in enumerate(quads):
-            if whole[col0]:
-                left_edge = col0 == 0 or not whole[col0 - 1]
-                page.put(col0 + 1, row0 + 1, *face_step(row0, left_edge)[0])
+            cell = [material(col0 + qx - 0.5, 2 * row0 + qy) for qy in (0, 1)
+                    for qx in (0.25, 0.75)]
+            if all(q == 'face' for q in cell):
+                page.put(col0 + 1, row0 + 1, *step[0])
             elif any(q != BLACK for q in cell):
-                solid = face_step(row0, False)[1]
-                page.put(col0 + 1, row0 + 1,
-                         *best_cell([solid if q == 'face' else q for q in cell]))
+                face = edge_colour(step, cell)
+                page.put(col0 + 1, row0 + 1, *best_cell([face if q == 'face' else q
+                                                          for q in cell]))
 
 
 # The frame's sides, row by row from row 4: the light falls from above and fades; a short gap
@@ -440,8 +478,11 @@ POST_COLUMNS = (18, 64)
 
 
 def emblem_posts(page):
-    """The posts hang from the feet of the V and the C."""
+    """The posts hang from the feet of the V and the C: they grow out of the letters' shadow on
+    row 15."""
     for x in POST_COLUMNS:
+        assert page.get(x, 15) == (UPPER, DGREY, BLACK), x
+        page.put(x, 15, FULL, DGREY)
         page.put(x, 16, FULL, DGREY)
         for y, (ch, colour) in POST.items():
             page.put(x, y, ch, colour)
@@ -524,13 +565,16 @@ def no_video_screen():
 
 # --- the exit screen -------------------------------------------------------------------------
 
-# The group's mark, a small V over a rule; it sits on the panel's edges at two corners.
+# The group's mark, a small outlined V over a rule, drawn as the forms' large letters are and lit
+# the same way: light cyan on the top and left edges, light blue on the right edges and below;
+# it sits on the panel's edges at two corners.
 MARK = [
-    ("._  _.", LCYAN),
-    ("\\ \\/ /", LCYAN),
-    (" \\__/ ", LBLUE),
-    ("──────", LBLUE),
+    ("__  __", "cc  cc"),
+    ("\\ \\/ /", "c bc b"),
+    (" \\__/ ", " cbbb "),
+    ("──────", "bbbbbb"),
 ]
+MARK_COLOURS = {'c': LCYAN, 'b': LBLUE, ' ': LBLUE}
 
 
 def exit_text(page, x, y, s, accents=()):
@@ -552,8 +596,8 @@ def exit_screen():
         if x not in (19, 38, 39, 56):
             page.put(x, 9, '_', DGREY)
     for (x0, y0) in ((10, 2), (66, 7)):
-        for i, (line, colour) in enumerate(MARK):
-            page.text(x0, y0 + i, line, colour)
+        for i, (line, colours) in enumerate(MARK):
+            page.text(x0, y0 + i, line, [MARK_COLOURS[c] for c in colours])
     exit_text(page, 22, 2, "VaRKuLoN KoLLeXiUM " + MIDDOT + " iN THE YeAR 1996", accents=(0, 9))
     exit_text(page, 31, 4, "VKC APPGEN v1.07" + "α", accents=(0,))
     for y, label_text, names in ((6, "CODED" + NB + "BY:", "Tessilate"),
