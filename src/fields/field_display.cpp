@@ -60,10 +60,7 @@ void EditRun::Hide_Help(std::uint8_t id) {
 
 void EditRun::Beep() {
   if (!table_.Beep_On_Error) return;
-  pc::Speaker& speaker = screen_.machine().speaker();
-  speaker.Tone_On(Beep_Hz);
-  screen_.Wait_Ms(Beep_Ms);
-  speaker.Tone_Off();
+  screen_.Beep(Beep_Hz, Beep_Ms);
 }
 
 }  // namespace fields

@@ -8,8 +8,8 @@
 
 namespace fields {
 
-FieldEditor::FieldEditor(screen::TextScreen& screen, screen::KeyReader& keys)
-    : screen_(screen), keys_(keys) {}
+FieldEditor::FieldEditor(screen::TextScreen& screen, screen::KeyReader& keys, pc::Heap& heap)
+    : screen_(screen), keys_(keys), heap_(heap) {}
 
 void FieldEditor::Fail(int n, long value, long value2) {
   Field_Error(screen_, n, value, value2);
@@ -18,10 +18,9 @@ void FieldEditor::Fail(int n, long value, long value2) {
 void FieldEditor::Create_Tables(std::uint8_t count) {
   if (count >= 1 && count <= Max_Tables) {
     Release_Tables();
-    pc::Heap& heap = screen_.machine().heap();
     for (int k = 0; k < count; ++k) {
-      if (!heap.Allocate(Table_Record_Bytes))
-        Fail(2, static_cast<long>(heap.Max_Avail()), static_cast<long>(Table_Record_Bytes));
+      if (!heap_.Allocate(Table_Record_Bytes))
+        Fail(2, static_cast<long>(heap_.Max_Avail()), static_cast<long>(Table_Record_Bytes));
       tables_[k] = FieldTable{};
       table_count_ = static_cast<std::uint8_t>(k + 1);
     }
@@ -30,9 +29,8 @@ void FieldEditor::Create_Tables(std::uint8_t count) {
 }
 
 void FieldEditor::Release_Tables() {
-  pc::Heap& heap = screen_.machine().heap();
   for (int k = 0; k < table_count_; ++k) {
-    heap.Release(tables_[k].set_bytes + Table_Record_Bytes);
+    heap_.Release(tables_[k].set_bytes + Table_Record_Bytes);
     tables_[k] = FieldTable{};
   }
   table_count_ = 0;
@@ -52,10 +50,10 @@ FieldTable& FieldEditor::Active() {
 }
 
 void FieldEditor::Book_Field_Set(FieldTable& table, std::size_t bytes) {
-  pc::Heap& heap = screen_.machine().heap();
-  heap.Release(table.set_bytes);
+  heap_.Release(table.set_bytes);
   table.set_bytes = 0;
-  if (!heap.Allocate(bytes)) Fail(2, static_cast<long>(heap.Max_Avail()), static_cast<long>(bytes));
+  if (!heap_.Allocate(bytes))
+    Fail(2, static_cast<long>(heap_.Max_Avail()), static_cast<long>(bytes));
   table.set_bytes = bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fields/field_table.h"
+#include "pc/heap.h"
 #include "screen/key_reader.h"
 #include "screen/text_screen.h"
 
@@ -17,7 +18,8 @@ namespace fields {
 
 class FieldEditor {
  public:
-  FieldEditor(screen::TextScreen& screen, screen::KeyReader& keys);
+  // The tables and field sets are booked in `heap`.
+  FieldEditor(screen::TextScreen& screen, screen::KeyReader& keys, pc::Heap& heap);
 
   // Makes tables 1..count (1..10) with their defaults; any other count makes none.
   void Create_Tables(std::uint8_t count);
@@ -53,6 +55,7 @@ class FieldEditor {
 
   screen::TextScreen& screen_;
   screen::KeyReader& keys_;
+  pc::Heap& heap_;
   std::array<FieldTable, Max_Tables> tables_;
   bool tables_created_ = false;
   std::uint8_t table_count_ = 0;

@@ -46,8 +46,7 @@ std::string Field_Error_Message(int n, long value, long value2) {
 void Field_Error(screen::TextScreen& screen, int n, long value, long value2) {
   screen.Put_Text(1, 12, 0, 7, Field_Error_Message(n, value, value2));
   // Wait for a key without taking it from the keyboard buffer.
-  pc::Machine& machine = screen.machine();
-  while (machine.keyboard().Empty()) machine.Wait_For_Input();
+  screen.Wait_For_Key();
   pc::End_Program(Field_Error_Exit_Code);
 }
 

@@ -20,6 +20,9 @@ class Machine {
   static constexpr Duration Count_Loop_Time = std::chrono::nanoseconds(1000);
 
   explicit Machine(Host& host) : host_(&host), speaker_(clock_) {}
+  // One machine per program: its devices refer to each other, and everything refers to it.
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   Video& video() { return video_; }
   Keyboard& keyboard() { return keyboard_; }

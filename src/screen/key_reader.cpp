@@ -1,5 +1,7 @@
 #include "screen/key_reader.h"
 
+#include "pc/machine.h"
+
 namespace screen {
 
 namespace {
@@ -7,7 +9,7 @@ constexpr int Cell = pc::Mouse::Pixels_Per_Cell;
 }
 
 KeyReader::KeyReader(TextScreen& screen)
-    : screen_(screen), machine_(screen.machine()), mouse_present_(machine_.mouse().Present()) {}
+    : screen_(screen), machine_(screen.machine_), mouse_present_(machine_.mouse().Present()) {}
 
 KeyCode KeyReader::Read_Key() {
   if (mouse_present_)

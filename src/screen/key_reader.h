@@ -6,6 +6,10 @@
 #include "screen/key_codes.h"
 #include "screen/text_screen.h"
 
+namespace pc {
+enum class MouseButton;
+}
+
 namespace screen {
 
 class KeyReader {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "pc/machine.h"
+
 namespace screen {
+
+static_assert(std::tuple_size_v<ScreenImage> == pc::Video::Page_Bytes);
+static_assert(TextScreen::Columns == pc::Video::Columns && TextScreen::Rows == pc::Video::Rows);
 
 namespace {
 
@@ -161,6 +166,16 @@ void TextScreen::Show_Image(const ScreenImage& image) {
 
 void TextScreen::Wait_Ms(long ms) {
   if (ms > 0) machine_.Delay(std::chrono::milliseconds(ms));
+}
+
+void TextScreen::Beep(unsigned hz, long ms) {
+  machine_.speaker().Tone_On(hz);
+  Wait_Ms(ms);
+  machine_.speaker().Tone_Off();
+}
+
+void TextScreen::Wait_For_Key() {
+  while (machine_.keyboard().Empty()) machine_.Wait_For_Input();
 }
 
 }  // namespace screen

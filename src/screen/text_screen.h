@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/machine.h"
+namespace pc {
+class Machine;
+}
 
 namespace screen {
 
 using Colour = std::uint8_t;
-using ScreenImage = std::array<std::uint8_t, pc::Video::Page_Bytes>;
+using ScreenImage = std::array<std::uint8_t, 80 * 25 * 2>;
 using AreaBuffer = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t Attribute(Colour fore, Colour back) {
@@ -27,8 +29,8 @@ struct CursorState {
 
 class TextScreen {
  public:
-  static constexpr int Columns = pc::Video::Columns;
-  static constexpr int Rows = pc::Video::Rows;
+  static constexpr int Columns = 80;
+  static constexpr int Rows = 25;
 
   explicit TextScreen(pc::Machine& machine);
 
@@ -55,15 +57,22 @@ class TextScreen {
   bool Has_EGA_VGA();
   void Show_Image(const ScreenImage& image);
   void Wait_Ms(long ms);
+  // The console's tone: the speaker sounds `hz` for `ms` milliseconds, then stops.
+  void Beep(unsigned hz, long ms);
+  // Blocks until a key waits in the keyboard buffer, and leaves it there.
+  void Wait_For_Key();
 
   // One cell, for the pieces that draw cell by cell (1-based, silently clipped).
   void Put_Cell(int x, int y, std::uint8_t ch, std::uint8_t attr);
   std::uint8_t Char_At(int x, int y) const;
   std::uint8_t Attr_At(int x, int y) const;
 
-  pc::Machine& machine() { return machine_; }
-
  private:
+  // The keyboard service and the save-under windows are part of these services and reach the
+  // machine themselves; nothing above this layer does.
+  friend class KeyReader;
+  friend class Windows;
+
   pc::Machine& machine_;
   bool colour_;
 };

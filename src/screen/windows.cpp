@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/machine.h"
+
 namespace screen {
 
 bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, std::uint8_t style) {
@@ -16,9 +18,9 @@ bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, st
   saved.y2 = std::min(TextScreen::Rows, shadow ? y2 + 1 : y2);
   const auto bytes =
       static_cast<std::size_t>(2 * (saved.x2 - saved.x1 + 1) * (saved.y2 - saved.y1 + 1));
-  if (!screen_.machine().heap().Allocate(bytes)) return false;
+  if (!heap_.Allocate(bytes)) return false;
   screen_.Save_Area(saved.x1, saved.y1, saved.x2, saved.y2, saved.cells);
-  const pc::Video& v = screen_.machine().video();
+  const pc::Video& v = screen_.machine_.video();
   saved.cursor_col = v.Cursor_Col();
   saved.cursor_row = v.Cursor_Row();
   saved.cursor_start = v.Cursor_Start();
@@ -39,8 +41,8 @@ void Windows::Close_Window() {
   Saved saved = std::move(stack_.back());
   stack_.pop_back();
   screen_.Restore_Area(saved.x1, saved.y1, saved.x2, saved.y2, saved.cells);
-  screen_.machine().heap().Release(saved.cells.size());
-  pc::Video& v = screen_.machine().video();
+  heap_.Release(saved.cells.size());
+  pc::Video& v = screen_.machine_.video();
   v.Set_Cursor_Position(saved.cursor_col, saved.cursor_row);
   v.Set_Cursor_Type(saved.cursor_start, saved.cursor_end);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/heap.h"
 #include "screen/text_screen.h"
 
 namespace screen {
@@ -14,7 +15,8 @@ class Windows {
  public:
   static constexpr int Max_Nested = 10;
 
-  explicit Windows(TextScreen& screen) : screen_(screen) {}
+  // Each window's save area is booked in `heap` while it is open.
+  Windows(TextScreen& screen, pc::Heap& heap) : screen_(screen), heap_(heap) {}
 
   // False, with nothing drawn, when 10 windows are open or the save area does not fit in memory.
   bool Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, std::uint8_t style);
@@ -31,6 +33,7 @@ class Windows {
   };
 
   TextScreen& screen_;
+  pc::Heap& heap_;
   std::vector<Saved> stack_;
 };
 

@@ -11,7 +11,7 @@ Program::Program(pc::Machine& machine)
     : machine_(machine),
       screen_(machine),
       console_(screen_),
-      windows_(screen_),
+      windows_(screen_, machine_.heap()),
       keys_(screen_),
       menu_(screen_, windows_, keys_) {}
 

@@ -50,7 +50,7 @@ class Program {
   screen::Windows windows_;
   screen::KeyReader keys_;
   menu::Menu menu_;
-  fields::FieldEditor fields_{screen_, keys_};
+  fields::FieldEditor fields_{screen_, keys_, machine_.heap()};
   menu::MenuRecord main_menu_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;

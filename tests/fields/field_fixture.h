@@ -43,7 +43,7 @@ struct FieldFixture : testing::Test {
   test::ScriptHost& script = rig.script;
   screen::TextScreen screen{m};
   screen::KeyReader keys{screen};
-  fields::FieldEditor editor{screen, keys};
+  fields::FieldEditor editor{screen, keys, m.heap()};
   std::array<std::string, 5> answers;
   pc::Video::Page backdrop{};
 

@@ -131,7 +131,7 @@ TEST_F(FieldSetup, WrongCallsEndTheProgramWithTheirMessage) {
   for (const Case& c : cases) {
     m.video().Write_Page(backdrop);
     m.heap().Set_Free(pc::Heap::Default_Free_Bytes);
-    FieldEditor fresh{screen, keys};
+    FieldEditor fresh{screen, keys, m.heap()};
     // The message is up while the program waits; the key that ends the wait stays unread.
     script.Then([&] { EXPECT_TRUE(Shows(m, 1, 12, c.message, 0, 7)) << c.message; })
         .Key(k::Typed('z'));
@@ -157,7 +157,7 @@ TEST_F(FieldSetup, FieldSetsAreBookedAndReplaced) {
 }
 
 TEST_F(FieldSetup, CreateFieldsMakesATableWhenThereIsNone) {
-  FieldEditor fresh{screen, keys};
+  FieldEditor fresh{screen, keys, m.heap()};
   fresh.Create_Fields(1);
   EXPECT_EQ(fresh.HotkeyContext(), 1);
   std::string s = "kept";

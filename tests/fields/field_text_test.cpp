@@ -36,7 +36,7 @@ struct Edited {
 
 struct FieldInOneField : FieldFixture {
   Edited Edit(std::string_view mask, std::string start, const std::vector<pc::KeyWord>& presses) {
-    fields::FieldEditor fresh{screen, keys};
+    fields::FieldEditor fresh{screen, keys, m.heap()};
     fresh.Create_Tables(1);
     fresh.Create_Fields(1);
     fresh.Add_Field(1, 1, 1, 1, 1, 10, 5);

@@ -17,7 +17,7 @@ struct MenuTest : testing::Test {
   test::Rig rig;
   pc::Machine& m = rig.machine;
   screen::TextScreen screen{m};
-  screen::Windows windows{screen};
+  screen::Windows windows{screen, m.heap()};
   screen::KeyReader keys{screen};
   menu::Menu menu{screen, windows, keys};
 

@@ -85,7 +85,7 @@ TEST_F(TextScreenTest, AdapterCheck) {
 }
 
 TEST_F(TextScreenTest, WindowsNestAndRestoreCellsAndCursor) {
-  screen::Windows windows(screen);
+  screen::Windows windows(screen, m.heap());
   screen.Put_Text(1, 1, 7, 0, std::string(80, 'a'));
   screen.Put_Text(1, 6, 7, 0, std::string(80, 'b'));
   screen.Move_Cursor(3, 3);
@@ -115,7 +115,7 @@ TEST_F(TextScreenTest, WindowsNestAndRestoreCellsAndCursor) {
 }
 
 TEST_F(TextScreenTest, WindowWithoutMemoryForItsSaveAreaIsNotDrawn) {
-  screen::Windows windows(screen);
+  screen::Windows windows(screen, m.heap());
   m.heap().Set_Free(10);
   const auto before = m.video().Text_Page();
   EXPECT_FALSE(windows.Open_Window(1, 1, 10, 10, 7, 1, 1));
