@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   pc::Machine machine(host);
+  if (command.options.free_memory_bytes)
+    machine.heap().Set_Free(*command.options.free_memory_bytes);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
   int exit_code = 0;
   try {

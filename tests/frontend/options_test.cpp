@@ -53,6 +53,38 @@ TEST(TerminalOptions, HelpVersionAndMistakes) {
   }
 }
 
+TEST(TerminalOptions, FreeMemoryInKibWithinItsRange) {
+  EXPECT_FALSE(Parse_Command_Line({"vkcappgen"}).options.free_memory_bytes);
+  const struct {
+    std::vector<std::string> args;
+    std::size_t bytes;
+  } good[] = {
+      {{"vkcappgen", "--free-memory", "16"}, 16 * 1024},
+      {{"vkcappgen", "--free-memory=640"}, 640 * 1024},
+      {{"vkcappgen", "--free-memory", "8388608", "--utf8"}, 8ull * 1024 * 1024 * 1024},
+  };
+  for (const auto& c : good) {
+    const ParsedCommandLine parsed = Parse_Command_Line(c.args);
+    EXPECT_TRUE(parsed.run) << parsed.err;
+    EXPECT_EQ(parsed.options.free_memory_bytes, c.bytes) << c.args[1];
+  }
+  for (const char* bad :
+       {"15", "8388609", "99999999999999999999999", "-1", "+20", "1k", "", " 64", "0x40"}) {
+    const ParsedCommandLine parsed = Parse_Command_Line({"vkcappgen", "--free-memory", bad});
+    EXPECT_FALSE(parsed.run) << bad;
+    EXPECT_EQ(parsed.exit_code, 2);
+    EXPECT_NE(parsed.err.find("from 16 to 8388608, not '" + std::string(bad) + "'"),
+              std::string::npos)
+        << parsed.err;
+  }
+  const ParsedCommandLine missing = Parse_Command_Line({"vkcappgen", "--free-memory"});
+  EXPECT_FALSE(missing.run);
+  EXPECT_NE(missing.err.find("--free-memory needs a number of KiB"), std::string::npos)
+      << missing.err;
+  EXPECT_NE(Parse_Command_Line({"vkcappgen", "--help"}).out.find("--free-memory KIB"),
+            std::string::npos);
+}
+
 TEST(TerminalPresentation, FollowsTheEnvironmentUnlessTold) {
   const Presentation plain = Choose_Presentation({"xterm-256color", "", true},
                                                  CharsetChoice::Automatic, ColourChoice::Automatic);

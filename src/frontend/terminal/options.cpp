@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <string_view>
+
+#include "pc/heap.h"
 
 namespace frontend::terminal {
 
@@ -23,6 +26,13 @@ std::string Usage() {
        "  --truecolor   show the exact VGA colours as 24-bit colour (the default when\n"
        "                COLORTERM is truecolor or 24bit)\n"
        "  --16-colors   use the terminal's 16 colours\n"
+       "  --free-memory KIB\n"
+       "                give the PC KIB kilobytes of free memory (";
+  s += std::to_string(Least_Free_Memory_KiB) + " to " + std::to_string(Most_Free_Memory_KiB);
+  s += ") instead\n"
+       "                of its ";
+  s += std::to_string(pc::Heap::Default_Free_Bytes / 1024);
+  s += ", so that a long news or rules file is shown whole\n"
        "  --help        show this help and exit\n"
        "  --version     show the version and exit\n"
        "\n"
@@ -31,11 +41,20 @@ std::string Usage() {
   return s;
 }
 
+// A whole decimal number of KiB in the accepted range, as bytes.
+std::optional<std::size_t> Free_Memory_Bytes(std::string_view text) {
+  unsigned long long kib = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kib);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  if (kib < Least_Free_Memory_KiB || kib > Most_Free_Memory_KiB) return {};
+  return static_cast<std::size_t>(kib * 1024);
+}
+
 }  // namespace
 
 ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
   ParsedCommandLine result;
-  enum : int { Help = 1, Show_Version, Cp437, Utf8, Truecolor, Sixteen };
+  enum : int { Help = 1, Show_Version, Cp437, Utf8, Truecolor, Sixteen, Free_Memory };
   static const option Long_Options[] = {
       {"help", no_argument, nullptr, Help},
       {"version", no_argument, nullptr, Show_Version},
@@ -43,6 +62,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"utf8", no_argument, nullptr, Utf8},
       {"truecolor", no_argument, nullptr, Truecolor},
       {"16-colors", no_argument, nullptr, Sixteen},
+      {"free-memory", required_argument, nullptr, Free_Memory},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> copies = args;
@@ -86,7 +106,15 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       case Sixteen:
         result.options.colours = ColourChoice::Sixteen;
         break;
+      case Free_Memory:
+        result.options.free_memory_bytes = Free_Memory_Bytes(optarg);
+        if (!result.options.free_memory_bytes)
+          return fail("--free-memory takes a whole number of KiB from " +
+                      std::to_string(Least_Free_Memory_KiB) + " to " +
+                      std::to_string(Most_Free_Memory_KiB) + ", not '" + optarg + "'");
+        break;
       default: {
+        if (optopt == Free_Memory) return fail("--free-memory needs a number of KiB");
         const std::string bad = previous < argc ? copies[static_cast<std::size_t>(previous)] : "";
         if (optopt != 0 && bad.rfind("--", 0) != 0)
           return fail(std::string("unknown option '-") + static_cast<char>(optopt) + "'");

@@ -1,7 +1,9 @@
-// The command line. With no option the program runs as it is; the options only choose how the
-// PC is shown in the terminal.
+// The command line. With no option the program runs as it is; the options choose how the PC is
+// shown in the terminal, and how much free memory it has.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,12 @@ namespace frontend::terminal {
 struct Options {
   CharsetChoice charset = CharsetChoice::Automatic;
   ColourChoice colours = ColourChoice::Automatic;
+  std::optional<std::size_t> free_memory_bytes;  // the PC's own amount unless given
 };
+
+// The range --free-memory accepts, in KiB: from a little up to several GiB.
+inline constexpr unsigned long long Least_Free_Memory_KiB = 16;
+inline constexpr unsigned long long Most_Free_Memory_KiB = 8ull * 1024 * 1024;
 
 struct ParsedCommandLine {
   Options options;

@@ -1,0 +1,28 @@
+// Finding and reading the text files the viewer shows, in the current directory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "info/text_list.h"
+
+namespace info {
+
+enum class LoadStatus {
+  All_Read = 0,
+  Not_Opened = 1,     // the name exists but is no file that can be read
+  Stopped_Early = 2,  // memory ran out, or reading or closing the file failed
+};
+
+// The directory entry to open for `name` in the current directory, or nothing when there is
+// none. DOS names ignore case: when nothing has exactly that name, an entry whose name matches
+// it ignoring case is taken (the first in byte order when there are several).
+std::optional<std::string> Find_In_Current_Directory(std::string_view name);
+
+// Reads the file's lines into `lines` until the file or the memory ends. Only a regular file is
+// opened; anything else of that name (a directory, a pipe, a device) gives Not_Opened without
+// being read or waited on.
+LoadStatus Load_Text_File(const std::string& path, TextList& lines);
+
+}  // namespace info

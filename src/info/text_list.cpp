@@ -1,0 +1,83 @@
+#include "info/text_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace info {
+
+namespace {
+
+constexpr std::size_t First_Chunk_Bytes = 4 * 1024;
+constexpr std::size_t Largest_Chunk_Bytes = 1024 * 1024;
+
+}  // namespace
+
+TextList::~TextList() {
+  heap_.Release(booked_);
+}
+
+TextList::Entry* TextList::New_Entry(std::size_t text_bytes) {
+  const std::size_t align = alignof(Entry);
+  const std::size_t bytes = (sizeof(Entry) + text_bytes + align - 1) / align * align;
+  if (bytes > free_size_) {
+    const std::size_t grown = First_Chunk_Bytes << std::min<std::size_t>(chunks_.size(), 8);
+    const std::size_t size = std::max(bytes, std::min(grown, Largest_Chunk_Bytes));
+    // Not value-initialised: pages that no entry reaches are never touched.
+    chunks_.emplace_back(new std::byte[size]);
+    free_ = chunks_.back().get();
+    free_size_ = size;
+  }
+  Entry* entry = new (free_) Entry{};
+  free_ += bytes;
+  free_size_ -= bytes;
+  return entry;
+}
+
+bool TextList::Append(std::string_view line) {
+  if (heap_.Max_Avail() <= Least_Free_For_Entry) return false;
+  heap_.Allocate(Entry_Record_Bytes);
+  booked_ += Entry_Record_Bytes;
+
+  const bool room_for_text = heap_.Mem_Avail() >= line.size();
+  const std::size_t length = room_for_text ? line.size() : 0;
+  Entry* entry = New_Entry(length);
+  entry->length = static_cast<std::uint32_t>(length);
+  if (length > 0) {
+    heap_.Allocate(length);
+    booked_ += length;
+    std::memcpy(entry->Text(), line.data(), length);
+  }
+  entry->previous = last_;
+  if (last_) last_->next = entry;
+  if (!first_) first_ = entry;
+  last_ = entry;
+  ++count_;
+  if (!room_for_text) return false;
+  longest_ = std::max(longest_, static_cast<std::int32_t>(length));
+  return true;
+}
+
+std::optional<std::string_view> TextList::Line(std::int32_t n) {
+  last_steps_ = 0;
+  if (n < 1 || n > count_) return std::nullopt;
+  // Start from the nearest of the first, the last and the current entry.
+  Entry* at = first_;
+  std::int32_t index = 1;
+  if (count_ - n < n - index) {
+    at = last_;
+    index = count_;
+  }
+  if (current_ && std::abs(n - current_index_) < std::abs(n - index)) {
+    at = current_;
+    index = current_index_;
+  }
+  for (; index < n; ++index, ++last_steps_) at = at->next;
+  for (; index > n; --index, ++last_steps_) at = at->previous;
+  current_ = at;
+  current_index_ = n;
+  return std::string_view(at->Text(), at->length);
+}
+
+}  // namespace info
