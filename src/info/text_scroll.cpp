@@ -6,26 +6,6 @@ namespace info {
 
 namespace {
 
-// The events the viewer browses with.
-enum : std::uint16_t {
-  Home = 327,
-  Up = 328,
-  Page_Up = 329,
-  Left_Arrow = 331,
-  Right_Arrow = 333,
-  End = 335,
-  Down = 336,
-  Page_Down = 337,
-  Ctrl_Page_Down = 374,
-  Ctrl_Page_Up = 388,
-  Up_Arrow_Clicked = 610,
-  Down_Arrow_Clicked = 611,
-  Left_Arrow_Clicked = 612,
-  Right_Arrow_Clicked = 613,
-  Vertical_Track_Clicked = 614,
-  Horizontal_Track_Clicked = 615,
-};
-
 // The value a click on track cell p of t stands for, out of `extent`. Worked out in 64 bits: the
 // product of a long file's line count and the cell overflows 32.
 std::int32_t Track_Value(std::int32_t extent, int p, int t) {
@@ -37,51 +17,51 @@ std::int32_t Track_Value(std::int32_t extent, int p, int t) {
 
 }  // namespace
 
-bool TextScroll::Act(std::uint16_t event, int column, int row) {
+bool TextScroll::Act(InputEvent e, int column, int row) {
   const std::int32_t top = Top;
   const std::int32_t left = Left;
-  switch (event) {
-    case Up:
-    case Up_Arrow_Clicked:
+  switch (e) {
+    case event::Up:
+    case event::Scroll_Up:
       if (Top > 1) --Top;
       break;
-    case Down:
-    case Down_Arrow_Clicked:
+    case event::Down:
+    case event::Scroll_Down:
       if (Top < Total) ++Top;
       break;
-    case Page_Up:
+    case event::PgUp:
       if (Top > 1) Top = std::max(Top - Rows, 1);
       break;
-    case Page_Down:
+    case event::PgDn:
       if (Top + Rows - 1 < Total) Top += Rows;
       break;
-    case Ctrl_Page_Up:
+    case event::Ctrl_PgUp:
       Top = 1;
       break;
-    case Ctrl_Page_Down:
+    case event::Ctrl_PgDn:
       // A text shorter than the window keeps its first line in the first row.
       Top = std::max(Total - Rows + 1, 1);
       break;
-    case Left_Arrow:
-    case Left_Arrow_Clicked:
+    case event::Left:
+    case event::Scroll_Left:
       if (Left > 1) --Left;
       break;
-    case Right_Arrow:
-    case Right_Arrow_Clicked:
+    case event::Right:
+    case event::Scroll_Right:
       if (Widest == 0 || Left < Widest) ++Left;
       break;
-    case Home:
+    case event::Home:
       Left = 1;
       break;
-    case End: {
+    case event::End: {
       const std::int32_t end = (Widest == 0 ? 255 : Widest) - (Columns - 1);
       if (Left < end) Left = end;
       break;
     }
-    case Vertical_Track_Clicked:
+    case event::Vertical_Track:
       Top = Track_Value(Total, column, row);
       break;
-    case Horizontal_Track_Clicked:
+    case event::Horizontal_Track:
       Left = Track_Value(Widest, column, row);
       break;
     default:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "info/input_events.h"
 #include "info/text_list.h"
 
 namespace info {
@@ -19,7 +20,7 @@ struct TextScroll {
 
   // Acts on one browse event; for a track click `column` is the clicked track cell (1..t) and
   // `row` the number of track cells t. True when the rows need painting again.
-  bool Act(std::uint16_t event, int column, int row);
+  bool Act(InputEvent e, int column, int row);
 };
 
 // Row r (1..Rows) of the window: the characters Left.. of its line, blanks where the line ends
