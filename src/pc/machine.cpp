@@ -11,6 +11,43 @@ void Machine::Count_Loop(long n) {
   if (n > 0) Delay(Count_Loop_Time * n);
 }
 
+void Machine::Out(std::uint16_t port, std::uint8_t value) {
+  bus_.Add({BusEvent::Kind::Out, port, 0, value});
+  if (CharGenerator::Owns_Port(port)) char_generator_.Out(port, value);
+  if (port == Speaker_Port) speaker_.Write_Port61(value);
+}
+
+void Machine::Out_Word(std::uint16_t port, std::uint16_t value) {
+  bus_.Add({BusEvent::Kind::Out_Word, port, 0, value});
+  const auto low = static_cast<std::uint8_t>(value & 0xFF);
+  const auto high = static_cast<std::uint8_t>(value >> 8);
+  if (CharGenerator::Owns_Port(port)) char_generator_.Out(port, low);
+  if (CharGenerator::Owns_Port(port + 1)) char_generator_.Out(port + 1, high);
+  if (port == Speaker_Port) speaker_.Write_Port61(low);
+}
+
+std::uint8_t Machine::In(std::uint16_t port) {
+  if (CharGenerator::Owns_Port(port)) return char_generator_.In(port);
+  if (port == Speaker_Port) return speaker_.Read_Port61();
+  return 0xFF;
+}
+
+void Machine::Write_Memory(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  if (segment != Font_Segment) return;
+  bus_.Add({BusEvent::Kind::Memory_Write, segment, offset, value});
+  char_generator_.Write_A000(offset, value);
+}
+
+void Machine::Disable_Interrupts() {
+  interrupts_enabled_ = false;
+  bus_.Add({BusEvent::Kind::Interrupts_Off});
+}
+
+void Machine::Enable_Interrupts() {
+  interrupts_enabled_ = true;
+  bus_.Add({BusEvent::Kind::Interrupts_On});
+}
+
 void Machine::Wait_For_Input(std::optional<Duration> deadline) {
   host_->Wait(*this, deadline, true);
 }
