@@ -42,12 +42,15 @@ int main(int argc, char** argv) {
     machine.heap().Set_Free(*command.options.free_memory_bytes);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
   int exit_code = 0;
+  std::string message;
   try {
     shell::Program program(machine);
     program.Run();
-  } catch (const pc::ProgramEnd& end) {
+  } catch (pc::ProgramEnd& end) {
     exit_code = end.exit_code;
+    message = std::move(end.message);
   }
   host.Finish(machine);
+  if (!message.empty()) std::printf("%s\n", message.c_str());
   return exit_code;
 }

@@ -2,14 +2,18 @@
 // and in the test support, so every way out unwinds and the front-end restores the terminal.
 #pragma once
 
+#include <string>
+
 namespace pc {
 
 struct ProgramEnd {
   int exit_code;
+  // A line for standard output, written after the terminal is restored; empty for none.
+  std::string message = {};
 };
 
-[[noreturn]] inline void End_Program(int exit_code) {
-  throw ProgramEnd{exit_code};
+[[noreturn]] inline void End_Program(int exit_code, std::string message = {}) {
+  throw ProgramEnd{exit_code, std::move(message)};
 }
 
 }  // namespace pc

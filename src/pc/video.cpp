@@ -51,6 +51,12 @@ void Video::Int10(Registers& r) {
     case 0x0F:
       r.ax = static_cast<std::uint16_t>(Columns << 8 | mode_);
       break;
+    case 0x1A:  // display combination (VGA): the active display in BL
+      if (adapter_ == Adapter::Vga && r.Al() == 0x00) {
+        r.Set_Al(0x1A);
+        r.bx = mode_ == 7 ? 0x0007 : 0x0008;  // VGA with a monochrome or a colour monitor
+      }
+      break;
     case 0x1C:  // only a VGA knows the video-state functions
       if (adapter_ == Adapter::Vga && r.Al() == 0x00) r.Set_Al(0x1C);
       break;

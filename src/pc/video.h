@@ -55,7 +55,8 @@ class Video {
   void Set_Adapter(Adapter a) { adapter_ = a; }
 
   // BIOS video service: 01h cursor type, 02h set position, 03h read position and type,
-  // 0Fh video mode, 1Ch state-buffer size (VGA), 12h alternate select (EGA/VGA).
+  // 0Fh video mode, 1Ah display combination (VGA), 1Ch state-buffer size (VGA), 12h alternate
+  // select (EGA/VGA).
   void Int10(Registers& r);
 
  private:

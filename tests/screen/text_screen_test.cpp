@@ -163,6 +163,36 @@ TEST_F(TextScreenTest, ConsoleWrapsAndScrollsAtTheBottom) {
   EXPECT_EQ(screen.Read_Cursor().y, 25);
 }
 
+TEST_F(TextScreenTest, ConsoleOutputAreaMakesPlacesRelativeAndKeepsTextInside) {
+  screen.Clear_Area(1, 1, 80, 25, 7, 0);
+  screen.Put_Text(1, 1, 7, 0, std::string(80, '.'));
+  screen::Console console(screen);
+  console.Window(11, 6, 15, 8);  // five columns, three rows
+  EXPECT_EQ(console.Output_Area(), (screen::OutputArea{11, 6, 15, 8}));
+  console.Goto_XY(2, 3);
+  EXPECT_EQ(screen.Read_Cursor().x, 12);
+  EXPECT_EQ(screen.Read_Cursor().y, 8);
+  EXPECT_EQ(console.Where_X(), 2);
+  EXPECT_EQ(console.Where_Y(), 3);
+  console.Goto_XY(6, 1);  // outside the area: ignored
+  EXPECT_EQ(console.Where_X(), 2);
+  console.Goto_XY(1, 1);
+  console.Write_Line("one");
+  console.Write_Line("two");
+  console.Write("threefour");  // wraps at column 15 and scrolls the area up by one row
+  EXPECT_TRUE(Shows_Text(m, 11, 6, "two  "));
+  EXPECT_TRUE(Shows_Text(m, 11, 7, "three"));
+  EXPECT_TRUE(Shows_Text(m, 11, 8, "four "));
+  EXPECT_TRUE(Shows_Text(m, 10, 7, " three "));  // nothing written beside the area
+  EXPECT_EQ(test::Row_Text(m, 1), std::string(80, '.'));
+  console.Clr_Scr();
+  EXPECT_TRUE(Shows_Text(m, 11, 6, "     "));
+  EXPECT_EQ(screen.Read_Cursor().x, 11);
+  EXPECT_EQ(screen.Read_Cursor().y, 6);
+  console.Window(70, 1, 81, 25);  // not on the screen: the area stays
+  EXPECT_EQ(console.Output_Area(), (screen::OutputArea{11, 6, 15, 8}));
+}
+
 TEST_F(TextScreenTest, ShowImageReplacesEveryCell) {
   screen::ScreenImage image{};
   for (std::size_t i = 0; i < image.size(); i += 2) {

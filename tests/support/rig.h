@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "pc/machine.h"
 #include "pc/program_end.h"
@@ -13,6 +14,8 @@ namespace test {
 struct Rig {
   ScriptHost script;
   pc::Machine machine{script};
+  // The line the program left for standard output when it ended, if any.
+  std::string end_message;
 
   Rig() { machine.mouse().Install(2); }
 
@@ -21,6 +24,7 @@ struct Rig {
     try {
       body();
     } catch (const pc::ProgramEnd& end) {
+      end_message = end.message;
       return end.exit_code;
     }
     return std::nullopt;
