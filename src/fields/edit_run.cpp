@@ -11,7 +11,11 @@ EditRun::EditRun(screen::TextScreen& screen, screen::KeyReader& keys, FieldTable
     : screen_(screen), keys_(keys), table_(table), exit_key_(exit_key) {}
 
 void EditRun::Run(std::uint8_t start_id) {
-  if (!table_.Fields_Shown) Reload_All();
+  if (!table_.Fields_Shown)
+    Reload_All();
+  else if (table_.Has_Field(table_.Current_Field))
+    // The field the last run ended in is no longer the current one.
+    Draw_Field(table_.Current_Field, table_.other_fore, table_.other_back);
   table_.Current_Field = table_.Has_Field(start_id) ? start_id : 1;
   edit_done_ = false;
   Draw_Current();

@@ -125,6 +125,15 @@ TEST_F(FieldRun, ALinkOfZeroEndsTheRunAfterStoringTheField) {
   EXPECT_TRUE(Backdrop_At(24));
 }
 
+TEST_F(FieldRun, ALaterRunStartingElsewhereShowsOnlyItsStartFieldAsCurrent) {
+  Make_Sample();
+  script.Keys({k::Down, k::Down, k::F(10)});
+  editor.Edit_Fields(1);
+  EXPECT_EQ(Current_Id(), 3);
+  script.Then([&] { EXPECT_EQ(Current_Id(), 1); }).Key(k::Esc);
+  editor.Edit_Fields(1);
+}
+
 TEST_F(FieldRun, GoingBackPutsTheCursorWhereTheFieldWasLeft) {
   Make_Sample();
   script.Type("abc")
