@@ -91,3 +91,9 @@ template <text::Cp437Literal L>
 std::string operator""_cp437() {
   return std::string(L.bytes.data(), L.size);
 }
+
+// "…"_cp437v gives the same bytes as a constexpr std::string_view, for constant tables.
+template <text::Cp437Literal L>
+constexpr std::string_view operator""_cp437v() {
+  return std::string_view(L.bytes.data(), L.size);
+}
