@@ -29,6 +29,20 @@ add_custom_command(
   COMMENT "Compiling the screen pictures"
   VERBATIM)
 
+# The pictures are a library of their own, so that the forms (which show their backdrops) and the
+# shell both link them; only the pictures' header is visible through it.
+set(VKC_PICTURES_ROOT ${CMAKE_BINARY_DIR}/layers/pictures)
+file(MAKE_DIRECTORY ${VKC_PICTURES_ROOT}/shell)
+if(NOT EXISTS ${VKC_PICTURES_ROOT}/shell/screen_images.h)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/shell/screen_images.h
+       ${VKC_PICTURES_ROOT}/shell/screen_images.h SYMBOLIC)
+endif()
+add_library(vkc_pictures STATIC ${VKC_PICTURES_CPP})
+target_include_directories(vkc_pictures PUBLIC ${VKC_PICTURES_ROOT})
+target_link_libraries(vkc_pictures PUBLIC vkc_screen)
+target_link_libraries(vkc_forms PUBLIC vkc_pictures)
+target_link_libraries(vkc PUBLIC vkc_pictures)
+
 # The codec goes into the library too, so that the tests can read and write picture sources.
-target_sources(vkc PRIVATE ${VKC_PICTURES_CPP} ${CMAKE_SOURCE_DIR}/tools/picture_codec.cpp)
+target_sources(vkc PRIVATE ${CMAKE_SOURCE_DIR}/tools/picture_codec.cpp)
 target_include_directories(vkc INTERFACE ${CMAKE_SOURCE_DIR}/tools)

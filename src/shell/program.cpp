@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "forms/application_form.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
 #include "shell/screen_images.h"
@@ -76,8 +77,8 @@ void Program::Main_Hotkeys(screen::KeyCode& key) {
 }
 
 void Program::Run_Pick(ApplicationKind kind) {
-  // Each kind opens its form, and PAY SITE its notice, here; all of them return to the menu.
-  (void)kind;
+  if (const forms::ApplicationForm* form = forms::Form_For(kind)) forms_.Run_Form(*form);
+  // The pay site has no form; its notice opens here.
 }
 
 void Program::Exit_Program() {

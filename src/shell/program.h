@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fields/field_editor.h"
+#include "forms/form_runner.h"
 #include "menu/menu.h"
 #include "pc/machine.h"
 #include "screen/console.h"
@@ -13,15 +14,7 @@
 
 namespace shell {
 
-// The application kinds, in menu order.
-enum class ApplicationKind : std::int16_t {
-  Coder = 1,
-  Courier = 2,
-  Member = 3,
-  PaySite = 4,
-  Distro = 5,
-  HqBoard = 6,
-};
+using forms::ApplicationKind;
 
 class Program {
  public:
@@ -51,6 +44,7 @@ class Program {
   screen::KeyReader keys_;
   menu::Menu menu_;
   fields::FieldEditor fields_{screen_, keys_, machine_.heap()};
+  forms::FormRunner forms_{screen_, console_, keys_, fields_};
   menu::MenuRecord main_menu_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "forms/application_form.h"
 #include "pc/pc_keys.h"
 #include "shell/program.h"
 #include "shell/screen_images.h"
 #include "support/rig.h"
 #include "support/screen_match.h"
+#include "support/temp_dir.h"
 #include "text/cp437.h"
 
 namespace {
@@ -49,11 +53,12 @@ TEST_F(MainLoopTest, StatusLineAndMenuOverTheBackdrop) {
 }
 
 TEST_F(MainLoopTest, ChosenTopicStaysHighlightedOnTheNextPass) {
-  rig.script.Keys({k::Down, k::Down, k::Enter})
+  rig.script
+      .Keys({k::Down, k::Down, k::Enter, k::Esc})  // Esc leaves the form
       .Then([&] { EXPECT_EQ(Highlighted(), 3); })
       .Keys({k::Esc})
       .Then([&] { EXPECT_EQ(Highlighted(), 6); })
-      .Keys({k::Enter})
+      .Keys({k::Enter, k::Esc})
       .Then([&] { EXPECT_EQ(Highlighted(), 6); })
       .Keys({k::Down, k::Typed('5'), k::F(2), k::Alt('a'), k::F(1)})
       .Then([&] { EXPECT_EQ(Highlighted(), 1); })
@@ -71,6 +76,75 @@ TEST_F(MainLoopTest, AltXLeavesTheExitScreenWithTheCursorUnderIt) {
   EXPECT_EQ(m.video().Cursor_Start(), 5);
   EXPECT_EQ(m.video().Cursor_End(), 6);
   EXPECT_TRUE(rig.script.Finished());
+}
+
+TEST_F(MainLoopTest, PicksOpenTheirFormsAndTheMenuComesBackOnTheSameTopic) {
+  // The form's backdrop everywhere but in its fields and on the two bottom rows.
+  const auto in_form = [&](const forms::ApplicationForm& form) {
+    return [&] {
+      EXPECT_TRUE(Shows(m, 1, 25, "[ESC] QUiT TO MAiN  [F1] HELP  [F10] SAVE ", 11, 3));
+      int differing = 0;
+      for (int y = 1; y <= 23; ++y)
+        for (int x = 1; x <= 80; ++x) {
+          bool in_field = false;
+          for (const forms::FormField& f : form.fields)
+            in_field = in_field || (y == f.row && x >= f.column &&
+                                    x < f.column + static_cast<int>(f.mask.size()));
+          const std::size_t at = static_cast<std::size_t>(((y - 1) * 80 + x - 1) * 2);
+          if (!in_field && m.video().Text_Page()[at] != form.backdrop[at]) ++differing;
+        }
+      EXPECT_EQ(differing, 0) << form.suffix;
+    };
+  };
+  rig.script.Key(k::Enter)
+      .Then(in_form(forms::CoderForm))
+      .Key(k::Alt('x'))  // only beeps inside a form
+      .Key(k::Esc)
+      .Then([&] { EXPECT_EQ(Highlighted(), 1); })
+      .Keys({k::Down, k::Enter})
+      .Then(in_form(forms::CourierForm))
+      .Key(k::Esc)
+      .Then([&] { EXPECT_EQ(Highlighted(), 2); })
+      .Keys({k::Down, k::Enter})
+      .Then(in_form(forms::MemberForm))
+      .Key(k::Esc)
+      .Keys({k::Down, k::Enter})  // the pay site has no form
+      .Then([&] {
+        EXPECT_EQ(Highlighted(), 4);
+        EXPECT_TRUE(Shows(m, 1, 25, "   F1  HELP   ", 11, 3));
+      })
+      .Keys({k::Down, k::Enter})
+      .Then(in_form(forms::DistroForm))
+      .Key(k::Esc)
+      .Keys({k::Down, k::Enter})
+      .Then(in_form(forms::HqBoardForm))
+      .Key(k::Esc)
+      .Then([&] { EXPECT_EQ(Highlighted(), 6); })
+      .Key(k::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+  const auto edges = m.speaker().Take_Edges();
+  EXPECT_FALSE(edges.empty()) << "Alt-X in a form beeps";
+}
+
+// Saving writes into the current directory.
+TEST_F(MainLoopTest, F10SavesInTheCurrentDirectoryAndTheMenuComesBack) {
+  test::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  rig.script.Keys({k::Up, k::Enter})
+      .Type("Zip Zap")
+      .Key(k::F(10))
+      .Then([&] {
+        EXPECT_EQ(Highlighted(), 6);
+        EXPECT_TRUE(Shows(m, 1, 25, "   F1  HELP   ", 11, 3));
+      })
+      .Key(k::Alt('x'));
+  const auto code = Run();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"ZipZa-hq.vkc"});
+  EXPECT_EQ(dir.Read("ZipZa-hq.vkc").substr(0, 9), "Zip Zap\r\n");
+  EXPECT_EQ(dir.Read("ZipZa-hq.vkc").size(), 7u + 2 * 15);
 }
 
 TEST_F(MainLoopTest, MainMenuRecordHoldsTheSixKinds) {

@@ -1,0 +1,77 @@
+#include "forms/form_runner.h"
+
+#include <string>
+#include <vector>
+
+#include "forms/application_file.h"
+#include "forms/file_error.h"
+#include "text/cp437.h"
+
+namespace forms {
+
+namespace {
+
+constexpr std::uint8_t Help_Row = 24;
+constexpr std::uint8_t Centred = 0;  // help column 0: the editor centres the text
+
+}  // namespace
+
+FormRunner::FormRunner(screen::TextScreen& screen, screen::Console& console,
+                       screen::KeyReader& keys, fields::FieldEditor& fields,
+                       std::filesystem::path directory)
+    : screen_(screen),
+      console_(console),
+      keys_(keys),
+      fields_(fields),
+      directory_(std::move(directory)) {}
+
+void FormRunner::Write_Status_Line() {
+  screen_.Put_Text(1, 25, 11, 3, "[ESC] QUiT TO MAiN  [F1] HELP  [F10] SAVE ");
+  screen_.Put_Text(43, 25, 0, 3, "│"_cp437v);
+  screen_.Put_Text(44, 25, 11, 3, "    Press F1 to see Editing Keys     ");
+}
+
+void FormRunner::Run_Form(const ApplicationForm& form) {
+  const auto count = static_cast<std::uint8_t>(form.fields.size());
+  std::vector<std::string> answers(count);
+  console_.Clr_Scr();
+  fields_.Activate_Table(Form_Table);
+  fields_.Set_Field_Hook([this](screen::KeyCode& key, std::uint8_t& id, std::uint8_t& refresh) {
+    Form_Key_Hook(key, id, refresh);
+  });
+  fields_.Create_Fields(count);
+  fields_.Set_Field_Colours(15, 1, 11, 0, 15, 0);
+  screen_.Show_Image(form.backdrop);
+  Write_Status_Line();
+  for (const FormField& f : form.fields) {
+    // Every field leads back to the one before and on to the next, wrapping at both ends.
+    const auto id = static_cast<std::uint8_t>(f.id);
+    const auto previous = static_cast<std::uint8_t>(id == 1 ? count : id - 1);
+    const auto next = static_cast<std::uint8_t>(id == count ? 1 : id + 1);
+    fields_.Add_Field(id, previous, next, previous, next, static_cast<std::uint8_t>(f.column),
+                      static_cast<std::uint8_t>(f.row));
+    fields_.Add_Message(id, Centred, Help_Row, f.help);
+    fields_.Bind_String(id, answers[id - 1], f.mask);
+  }
+
+  for (;;) {
+    fields_.Edit_Fields(1);
+    if (fields_.Exit_Key() != screen::key::F10) return;  // Esc: the answers are dropped
+    const auto failure = Write_Application_File(form, answers, directory_);
+    if (!failure) break;
+    // Nothing typed is lost: the applicant can mend the handle and save again.
+    Show_File_Error(screen_, keys_, failure->file, failure->reason);
+  }
+  fields_.Activate_Table(Menu_Table);
+}
+
+void FormRunner::Form_Key_Hook(screen::KeyCode& key, std::uint8_t& field_id,
+                               std::uint8_t& refresh) {
+  (void)field_id;
+  (void)refresh;
+  if (key != screen::key::F1 || fields_.HotkeyContext() != Form_Table) return;
+  if (editor_help_) editor_help_();
+  key = 0;
+}
+
+}  // namespace forms

@@ -1,0 +1,46 @@
+// Runs one application form: sets up field table 2 from the form's record, draws the backdrop
+// and status line, lets the applicant edit, and on F10 saves the application file. A failed
+// save is shown and the applicant is back in the form with every answer kept.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "fields/field_editor.h"
+#include "forms/application_form.h"
+#include "screen/console.h"
+#include "screen/key_reader.h"
+#include "screen/text_screen.h"
+
+namespace forms {
+
+inline constexpr std::uint8_t Form_Table = 2;
+inline constexpr std::uint8_t Menu_Table = 1;
+
+class FormRunner {
+ public:
+  // `directory` is where files are saved: the current one, except in tests.
+  FormRunner(screen::TextScreen& screen, screen::Console& console, screen::KeyReader& keys,
+             fields::FieldEditor& fields, std::filesystem::path directory = ".");
+
+  // What F1 shows inside a form; until it is set F1 does nothing there.
+  void Set_Editor_Help(std::function<void()> show) { editor_help_ = std::move(show); }
+
+  void Run_Form(const ApplicationForm& form);
+  // Table 2's key procedure: F1 while a form is edited opens the editor help and is then
+  // swallowed; every other key passes unchanged.
+  void Form_Key_Hook(screen::KeyCode& key, std::uint8_t& field_id, std::uint8_t& refresh);
+
+ private:
+  void Write_Status_Line();
+
+  screen::TextScreen& screen_;
+  screen::Console& console_;
+  screen::KeyReader& keys_;
+  fields::FieldEditor& fields_;
+  std::filesystem::path directory_;
+  std::function<void()> editor_help_;
+};
+
+}  // namespace forms
