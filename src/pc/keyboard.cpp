@@ -19,8 +19,13 @@ KeyWord As_Standard(KeyWord k) {
 
 }  // namespace
 
-void Keyboard::Push(KeyWord key) {
-  if (buffer_.size() < Buffer_Capacity) buffer_.push_back(key);
+bool Keyboard::Push(KeyWord key) {
+  if (buffer_.size() >= Buffer_Capacity) {
+    Refuse_Key();
+    return false;
+  }
+  buffer_.push_back(key);
+  return true;
 }
 
 std::optional<KeyWord> Keyboard::Peek_Enhanced() const {

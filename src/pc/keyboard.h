@@ -26,8 +26,12 @@ class Keyboard {
  public:
   static constexpr std::size_t Buffer_Capacity = 15;  // the BIOS buffer holds 15 keys
 
-  // Front-end side: a key arrives. A full buffer drops it, as the BIOS does (with a beep).
-  void Push(KeyWord key);
+  // Front-end side: a key arrives. A full buffer drops it, and the BIOS beeps; false then.
+  bool Push(KeyWord key);
+  // A key that arrived and found no room anywhere: dropped, with the BIOS's beep.
+  void Refuse_Key() { ++full_beeps_; }
+  // The beeps for keys dropped so far; a front-end sounds those it has not sounded yet.
+  std::uint64_t Full_Beeps() const { return full_beeps_; }
   void Set_Shift_Flags(std::uint8_t flags) { shift_flags_ = flags; }
   void Set_Enhanced(bool enhanced) { enhanced_byte_ = enhanced ? 0x10 : 0x00; }
 
@@ -48,6 +52,7 @@ class Keyboard {
   std::deque<KeyWord> buffer_;
   std::uint8_t shift_flags_ = 0;
   std::uint8_t enhanced_byte_ = 0x10;
+  std::uint64_t full_beeps_ = 0;
 };
 
 }  // namespace pc

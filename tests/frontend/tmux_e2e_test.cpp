@@ -225,6 +225,47 @@ TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
   Expect_Main_Menu(t.Screen(), 10, 2, 4, false);
 }
 
+// A button held down while keys come, or let go while the terminal is too small, must not cost
+// the program its keys: once the button is up, the next key is answered.
+TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
+  const std::string press = "\x1b[<2;10;10M", release = "\x1b[<2;10;10m";  // the right button
+  struct Case {
+    std::vector<std::string> pieces;  // sent one after another, a little apart
+    bool shrink_before_release = false;
+  };
+  const Case cases[] = {
+      {{press, "aAa", release}},
+      {{press, "\x1b[B", "\x1b[Z", "\x1b[B", release}},
+      {{press, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+        release}},
+      {{press + std::string(31, 'x') + release}},
+      {{press, release}, true},
+  };
+  for (const Case& c : cases) {
+    Tmux t(80, 25, program_);
+    ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+    const auto bar_at = [&](int bar) {
+      return Eventually([&] { return t.Screen().At(22, 17 + bar - 1).pen.back == Colour16(1); });
+    };
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+      if (c.shrink_before_release && i + 1 == c.pieces.size()) {
+        t.Do("resize-window -t t -x 40 -y 10");
+        ASSERT_TRUE(Eventually(
+            [&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
+      }
+      t.Keys("-l " + Quote(c.pieces[i]));
+      std::this_thread::sleep_for(30ms);
+    }
+    if (c.shrink_before_release) t.Do("resize-window -t t -x 80 -y 25");
+    // The right button on the main menu goes to the last topic; End goes there too, in case
+    // the keys before moved the bar. Then Home must be answered.
+    t.Keys("End");
+    ASSERT_TRUE(bar_at(6)) << c.pieces.front() << c.pieces[1];
+    t.Keys("Home");
+    EXPECT_TRUE(bar_at(1)) << c.pieces.front() << c.pieces[1];
+  }
+}
+
 // Run inside tmux by the test below: the terminal front-end alone, writing down every key word
 // the PC's BIOS gets, with the shift flags, until Alt-X.
 TEST(TerminalKeyEcho, Child) {

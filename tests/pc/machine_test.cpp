@@ -35,12 +35,13 @@ TEST(PcKeyboard, StandardReadsTurnGreyKeysToZeroAndSkipEnhancedOnlyKeys) {
   EXPECT_EQ(kb.Read_Enhanced(), (pc::KeyWord{0x48, 0xE0}));
 }
 
-TEST(PcKeyboard, FullBufferDropsNewKeys) {
+TEST(PcKeyboard, FullBufferDropsNewKeysWithABeepEach) {
   pc::Keyboard kb;
-  for (int i = 0; i < 20; ++i) kb.Push(pc::keys::Typed('a'));
-  int n = 0;
-  while (kb.Read_Enhanced()) ++n;
-  EXPECT_EQ(n, 15);
+  for (char c = 'a'; c < 'a' + 20; ++c) kb.Push(pc::keys::Typed(c));
+  EXPECT_EQ(kb.Full_Beeps(), 5u);
+  std::string kept;
+  while (auto key = kb.Read_Enhanced()) kept += static_cast<char>(key->character);
+  EXPECT_EQ(kept, "abcdefghijklmno");
 }
 
 TEST(PcKeys, TypedCharactersCarryUsScanCodes) {

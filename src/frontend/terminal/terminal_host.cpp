@@ -33,6 +33,11 @@ bool Is_Ctrl_C(const InputEvent& e) {
   return key && key->key.character == 3;
 }
 
+bool Is_Release(const InputEvent& e) {
+  const auto* mouse = std::get_if<MouseEvent>(&e);
+  return mouse && mouse->kind == MouseEvent::Kind::Release;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(const Presentation& presentation, int in_fd, int out_fd)
@@ -139,18 +144,27 @@ void TerminalHost::Present(const pc::Machine& machine) {
   if (!out.empty()) Write(out);
 }
 
+bool TerminalHost::Bell_At(pc::Duration at) {
+  if (rung_ && at - last_bell_ < Bell_Interval) return false;
+  rung_ = true;
+  last_bell_ = at;
+  return true;
+}
+
 void TerminalHost::Take_Speaker(pc::Machine& machine) {
-  if (machine.speaker().Pending_Edges() == 0) return;
-  // A terminal has no speaker: a tone that starts is its bell, at most a few times a second
-  // however fast the tone is switched.
+  // A terminal has no speaker: a tone that starts is its bell, and so is the BIOS's beep for a
+  // key with no room, at most a few times a second however fast they come.
   bool ring = false;
-  for (const auto& edge : machine.speaker().Take_Edges()) {
-    const bool on = (edge.port61 & 0x03) == 0x03;
-    if (on && !tone_on_ && (!rung_ || edge.at - last_bell_ >= Bell_Interval)) {
-      ring = rung_ = true;
-      last_bell_ = edge.at;
+  if (machine.keyboard().Full_Beeps() != beeps_sounded_) {
+    beeps_sounded_ = machine.keyboard().Full_Beeps();
+    ring = Bell_At(machine.clock().Now());
+  }
+  if (machine.speaker().Pending_Edges() != 0) {
+    for (const auto& edge : machine.speaker().Take_Edges()) {
+      const bool on = (edge.port61 & 0x03) == 0x03;
+      if (on && !tone_on_ && Bell_At(edge.at)) ring = true;
+      tone_on_ = on;
     }
-    tone_on_ = on;
   }
   if (ring) Write("\a");
 }
@@ -219,7 +233,9 @@ void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadli
     decoder_.Expire(Now(), events_);
     for (const InputEvent& e : events_) {
       if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);
-      if (!too_small_) feed_.Add(e);
+      // Nobody can see the page, so keys and clicks are not meant for it; but a button let go
+      // is up, and the PC must know when it can be seen again.
+      if (!too_small_ || Is_Release(e)) feed_.Add(e);
     }
     events_.clear();
   }

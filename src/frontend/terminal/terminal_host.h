@@ -46,6 +46,7 @@ class TerminalHost : public pc::Host {
   void Suspend();
   void Read_Input(bool broken);
   void Take_Speaker(pc::Machine& machine);
+  bool Bell_At(pc::Duration at);
   [[noreturn]] void Hang_Up();
 
   Presentation presentation_;
@@ -60,6 +61,7 @@ class TerminalHost : public pc::Host {
   std::uint64_t shown_generation_ = 0;
   bool tone_on_ = false;
   bool rung_ = false;
+  std::uint64_t beeps_sounded_ = 0;
   pc::Duration last_bell_{0};
   pc::Duration start_;
   std::vector<InputEvent> events_;
