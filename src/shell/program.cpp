@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "forms/application_form.h"
+#include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
 #include "shell/screen_images.h"
@@ -73,7 +74,9 @@ void Program::Write_Status_Line() {
 void Program::Main_Hotkeys(screen::KeyCode& key) {
   if (fields_.HotkeyContext() != 1) return;
   if (key == screen::key::Alt_X) Exit_Program();
-  // Help (F1), About (Alt-A), News (Alt-N) and Rules (Alt-R) open their boxes here.
+  // Help (F1) and About (Alt-A) open their boxes here.
+  if (key == screen::key::Alt_N) info::Show_News(pop_ups_);
+  if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_);
 }
 
 void Program::Run_Pick(ApplicationKind kind) {

@@ -5,6 +5,8 @@
 
 #include "fields/field_editor.h"
 #include "forms/form_runner.h"
+#include "info/input_events.h"
+#include "info/popup_window.h"
 #include "menu/menu.h"
 #include "pc/machine.h"
 #include "screen/console.h"
@@ -45,6 +47,8 @@ class Program {
   menu::Menu menu_;
   fields::FieldEditor fields_{screen_, keys_, machine_.heap()};
   forms::FormRunner forms_{screen_, console_, keys_, fields_};
+  info::InputReader input_{machine_};
+  info::WindowServices pop_ups_{machine_, screen_, console_, input_};
   menu::MenuRecord main_menu_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;
