@@ -1,9 +1,13 @@
-// Starts the program on the PC stand-in, presented in the terminal.
+// Starts the program on the PC stand-in, presented in the terminal or, as a door, to a caller on
+// a bulletin board.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/door/door_host.h"
+#include "frontend/door/door_setup.h"
 #include "frontend/terminal/options.h"
 #include "frontend/terminal/presentation.h"
 #include "frontend/terminal/terminal_host.h"
@@ -18,6 +22,49 @@ std::string_view Env(const char* name) {
   return value ? value : "";
 }
 
+// Runs the program to its end: its exit code and the line it leaves for standard output.
+pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::terminal::Options& options) {
+  if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
+  try {
+    shell::Program program(machine);
+    program.Run();
+  } catch (pc::ProgramEnd& end) {
+    return std::move(end);
+  }
+  return {0};
+}
+
+int Run_Door(const frontend::terminal::Options& options) {
+  namespace door = frontend::door;
+  std::string error;
+  const std::optional<door::DoorSetup> setup =
+      door::Prepare_Door(options.door_file, options.idle_minutes, error);
+  if (!setup) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return 2;
+  }
+  door::DoorHost host(setup->connection, setup->rules);
+  if (setup->needs_ansi) {
+    host.Refuse(door::Ansi_Needed);
+    return 0;
+  }
+  pc::Machine machine(host);
+  try {
+    if (!host.Start(error)) {
+      std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+      return 1;
+    }
+  } catch (const pc::ProgramEnd& end) {
+    return end.exit_code;  // the caller hung up at once
+  }
+  const pc::ProgramEnd end = Run_Program(machine, options);
+  host.Finish(machine);
+  // The caller is the one to read it; the board's log gets it too.
+  if (!end.message.empty() && !host.Hung_Up()) host.Refuse(end.message);
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+  return end.exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +75,7 @@ int main(int argc, char** argv) {
     std::fputs(command.err.c_str(), stderr);
     return command.exit_code;
   }
+  if (!command.options.door_file.empty()) return Run_Door(command.options);
   const term::Environment env{Env("TERM"), Env("COLORTERM"),
                               term::Locale_Is_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
   term::TerminalHost host(
@@ -38,19 +86,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   pc::Machine machine(host);
-  if (command.options.free_memory_bytes)
-    machine.heap().Set_Free(*command.options.free_memory_bytes);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
-  int exit_code = 0;
-  std::string message;
-  try {
-    shell::Program program(machine);
-    program.Run();
-  } catch (pc::ProgramEnd& end) {
-    exit_code = end.exit_code;
-    message = std::move(end.message);
-  }
+  const pc::ProgramEnd end = Run_Program(machine, command.options);
   host.Finish(machine);
-  if (!message.empty()) std::printf("%s\n", message.c_str());
-  return exit_code;
+  if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
+  return end.exit_code;
 }

@@ -68,6 +68,39 @@ void Append_Background(std::string& out, int back, Colours colours) {
   Append_Number(out, 40 + Ansi(back));
 }
 
+// The ANSI-BBS pen: bold is the bright half of the foreground, and bold and blink are switched
+// off only by a reset, since ANSI.SYS and the terminals modelled on it know no SGR 22 or 25.
+int Append_Bold_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank) {
+  const int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
+  const bool blink = (attr & 0x80) != 0;
+  const auto reset = [&] {
+    out += "\x1b[0;";
+    if (fore >= 8) out += "1;";
+    Append_Number(out, 30 + Ansi(fore & 7));
+    out += ';';
+    Append_Number(out, 40 + Ansi(back));
+    out += blink ? ";5m" : "m";
+    return static_cast<int>(attr);
+  };
+  if (pen == Unknown_Pen) return reset();
+  const int pen_fore = pen & 0x0F, pen_back = (pen >> 4) & 0x07;
+  const bool pen_blink = (pen & 0x80) != 0;
+  const int want_fore = blank ? pen_fore : fore;  // a blank shows no foreground
+  if ((pen_fore >= 8 && want_fore < 8) || (pen_blink && !blink)) return reset();
+  std::string codes;
+  const auto add = [&](int code) {
+    if (!codes.empty()) codes += ';';
+    codes += std::to_string(code);
+  };
+  if (want_fore >= 8 && pen_fore < 8) add(1);
+  if ((want_fore & 7) != (pen_fore & 7)) add(30 + Ansi(want_fore & 7));
+  if (back != pen_back) add(40 + Ansi(back));
+  if (blink && !pen_blink) add(5);
+  if (codes.empty()) return pen;
+  out += "\x1b[" + codes + "m";
+  return want_fore | back << 4 | (blink ? 0x80 : 0);
+}
+
 }  // namespace
 
 std::string_view Glyph_Bytes(std::uint8_t ch, Charset charset) {
@@ -75,6 +108,7 @@ std::string_view Glyph_Bytes(std::uint8_t ch, Charset charset) {
 }
 
 int Append_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank, Colours colours) {
+  if (colours == Colours::EightBold) return Append_Bold_Sgr(out, pen, attr, blank);
   const int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
   const bool blink = (attr & 0x80) != 0;
   if (pen == Unknown_Pen) {

@@ -63,16 +63,17 @@ void Append_Cursor_Position(std::string& out, int column, int row) {
   out += 'H';
 }
 
-void Append_Cursor_Move(std::string& out, int from_column, int from_row, int to_column,
-                        int to_row) {
+void Append_Cursor_Move(std::string& out, int from_column, int from_row, int to_column, int to_row,
+                        bool basic) {
   std::string best;
   Append_Cursor_Position(best, to_column, to_row);
   if (from_column >= 0 && from_row >= 0) {
     if (from_column == to_column && from_row == to_row) return;
-    for (int v = 0; v < 3; ++v) {
+    const int choices = basic ? 2 : 3;  // the last choice is the absolute column or row
+    for (int v = 0; v < choices; ++v) {
       const std::string vertical = Vertical(from_row, to_row, v);
-      if (vertical == "\x7F") continue;
-      for (int h = 0; h < 3; ++h) {
+      if (vertical == "\x7F" || (basic && vertical == "\x1bM")) continue;
+      for (int h = 0; h < choices; ++h) {
         const std::string horizontal = Horizontal(from_column, to_column, h);
         if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
       }

@@ -1,6 +1,7 @@
 #include "frontend/terminal/key_decoder.h"
 
 #include <array>
+#include <utility>
 
 #include "frontend/terminal/bios_keys.h"
 #include "text/cp437.h"
@@ -159,6 +160,10 @@ std::optional<pc::Duration> KeyDecoder::Deadline() const {
   return pending_since_ + (Head_Is_Lone_Esc() ? times_.lone_esc : times_.sequence);
 }
 
+std::vector<std::string> KeyDecoder::Take_Device_Attributes() {
+  return std::exchange(device_attributes_, {});
+}
+
 bool KeyDecoder::Head_Is_Lone_Esc() const {
   return !paste_ && (pending_ == "\x1b" || pending_ == "\x1b\x1b");
 }
@@ -193,6 +198,10 @@ void KeyDecoder::Typed(const KeyEvent& key, std::vector<InputEvent>& out) {
 KeyDecoder::Step KeyDecoder::Parse_One(std::size_t at, std::vector<InputEvent>& out) {
   const auto c = static_cast<unsigned char>(pending_[at]);
   if (c == Esc) return Parse_Escape(at, out);
+  if (c == 0x7F && keys_ == KeySet::AnsiBbs) {
+    Typed(Bios_Key(NamedKey::Del, 0), out);
+    return {1};
+  }
   if (c < 0x20 || c == 0x7F) {
     Typed(Control_Byte(c), out);
     return {1};
@@ -350,7 +359,26 @@ void KeyDecoder::Dispatch_Csi(std::string_view params, char final, unsigned alt,
     Mouse_Report(p.Get(0, 0), final == 'm', p.Get(1, 1), p.Get(2, 1), out);
     return;
   }
-  if (prefix != 0) return;  // answers to queries, and private reports
+  if (prefix != 0) {  // answers to queries, and private reports
+    constexpr std::size_t Kept = 4;
+    if (final == 'c' && device_attributes_.size() < Kept)
+      device_attributes_.push_back(prefix + std::string(params));
+    return;
+  }
+  if (params.empty()) {  // the ANSI-BBS keys
+    switch (final) {
+      case 'K':
+        return Typed(Bios_Key(NamedKey::End, alt), out);
+      case 'V':
+        return Typed(Bios_Key(NamedKey::PgUp, alt), out);
+      case 'U':
+        return Typed(Bios_Key(NamedKey::PgDn, alt), out);
+      case '@':
+        return Typed(Bios_Key(NamedKey::Ins, alt), out);
+      default:
+        break;
+    }
+  }
   unsigned mods = Modifiers(p.Get(1, 1)) | alt;
   const auto grey = [&](NamedKey key) { Typed(Bios_Key(key, mods), out); };
   const auto fkey = [&](int n) { Typed(Function_Key(n, mods), out); };

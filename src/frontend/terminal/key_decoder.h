@@ -23,10 +23,16 @@ struct DecoderTimes {
   pc::Duration sequence = std::chrono::milliseconds(500);
 };
 
+// Which keys the terminal sends besides xterm's. The ANSI-BBS forms of Home, End, PgUp, PgDn and
+// Ins (CSI H, K, V, U, @) are always known; on an ANSI-BBS terminal 7Fh is also Del, as BackSpace
+// sends 08h there.
+enum class KeySet { Xterm, AnsiBbs };
+
 class KeyDecoder {
  public:
   // `utf8`: typed characters arrive as UTF-8; otherwise as code page 437 bytes.
-  explicit KeyDecoder(bool utf8, DecoderTimes times = {}) : utf8_(utf8), times_(times) {}
+  explicit KeyDecoder(bool utf8, DecoderTimes times = {}, KeySet keys = KeySet::Xterm)
+      : utf8_(utf8), times_(times), keys_(keys) {}
 
   // Bytes that arrived at `now`; the events they complete are appended to `out`.
   void Feed(std::string_view bytes, pc::Duration now, std::vector<InputEvent>& out);
@@ -36,6 +42,9 @@ class KeyDecoder {
   // When Expire would next have something to do.
   std::optional<pc::Duration> Deadline() const;
   bool In_Paste() const { return paste_; }
+  // The terminal's answers to a device-attributes query (CSI c) since the last call: what came
+  // between CSI and c, such as "=67;84;101;114;109;1;316". A few at most are kept.
+  std::vector<std::string> Take_Device_Attributes();
 
  private:
   struct Step {
@@ -57,6 +66,8 @@ class KeyDecoder {
 
   bool utf8_;
   DecoderTimes times_;
+  KeySet keys_;
+  std::vector<std::string> device_attributes_;
   std::string pending_;
   pc::Duration pending_since_{0};
   bool paste_ = false;

@@ -37,7 +37,28 @@ std::string Usage() {
        "  --version     show the version and exit\n"
        "\n"
        "The terminal must be at least 80 columns by 25 rows. Alt-X on the main menu ends the "
-       "program.\n";
+       "program.\n"
+       "\n"
+       "Where files go, in the terminal and as a door:\n"
+       "  --upload-dir DIR    save the application files in DIR (default: the current folder)\n"
+       "  --text-dir DIR      read VKCNEWS.NOT and VKCRULES.NOT from DIR (default: the current\n"
+       "                      folder)\n"
+       "\n"
+       "As a door on a bulletin board:\n"
+       "  --door FILE         serve the caller that the drop file FILE (DOOR32.SYS, its name in\n"
+       "                      either case) describes, on standard input and output or on the\n"
+       "                      telnet socket it names; the caller needs an ANSI terminal\n"
+       "  --idle-minutes N    drop a caller who presses no key for N minutes (default 10)\n"
+       "\n"
+       "A board that gives the door standard input and output (comm type 0):\n"
+       "  vkcappgen --door /bbs/node1/door32.sys --upload-dir /bbs/uploads\n"
+       "A board that passes the caller's socket (comm type 2, the socket's number on line 2):\n"
+       "  vkcappgen --door /bbs/node1/DOOR32.SYS --upload-dir /bbs/uploads --text-dir /bbs/vkc\n"
+       "A DOOR32.SYS for the second: comm type, socket, baud rate, BBS name, user record, real\n"
+       "name, handle, security level, minutes left, emulation (1 ANSI), node, one a line:\n"
+       "  2\n  5\n  38400\n  The Board 1.0\n  17\n  Zip Zap\n  ZipZap\n  50\n  45\n  1\n  3\n"
+       "A door ends with exit code 0 (also after a hang-up, the end of the caller's time or an\n"
+       "idle drop) and with 2 when the command line or the drop file is wrong.\n";
   return s;
 }
 
@@ -54,7 +75,19 @@ std::optional<std::size_t> Free_Memory_Bytes(std::string_view text) {
 
 ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
   ParsedCommandLine result;
-  enum : int { Help = 1, Show_Version, Cp437, Utf8, Truecolor, Sixteen, Free_Memory };
+  enum : int {
+    Help = 1,
+    Show_Version,
+    Cp437,
+    Utf8,
+    Truecolor,
+    Sixteen,
+    Free_Memory,
+    Door,
+    Idle_Minutes,
+    Upload_Dir,
+    Text_Dir
+  };
   static const option Long_Options[] = {
       {"help", no_argument, nullptr, Help},
       {"version", no_argument, nullptr, Show_Version},
@@ -63,7 +96,16 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"truecolor", no_argument, nullptr, Truecolor},
       {"16-colors", no_argument, nullptr, Sixteen},
       {"free-memory", required_argument, nullptr, Free_Memory},
+      {"door", required_argument, nullptr, Door},
+      {"idle-minutes", required_argument, nullptr, Idle_Minutes},
+      {"upload-dir", required_argument, nullptr, Upload_Dir},
+      {"text-dir", required_argument, nullptr, Text_Dir},
       {nullptr, 0, nullptr, 0},
+  };
+  const auto Name_Of = [&](int value) {
+    for (const option& o : Long_Options)
+      if (o.val == value) return o.name;
+    return "";
   };
   std::vector<std::string> copies = args;
   if (copies.empty()) copies.emplace_back(Program_Name);
@@ -79,6 +121,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return result;
   };
 
+  bool idle_given = false;
   optind = 0;  // start afresh: getopt keeps its place between calls
   opterr = 0;  // our own one-line message instead of getopt's
   for (;;) {
@@ -113,8 +156,32 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
                       std::to_string(Least_Free_Memory_KiB) + " to " +
                       std::to_string(Most_Free_Memory_KiB) + ", not '" + optarg + "'");
         break;
+      case Door:
+      case Upload_Dir:
+      case Text_Dir: {
+        const std::string value = optarg;
+        if (value.empty()) return fail(std::string("option '--") + Name_Of(c) + "' needs a value");
+        (c == Door         ? result.options.door_file
+         : c == Upload_Dir ? result.options.upload_dir
+                           : result.options.text_dir) = value;
+        break;
+      }
+      case Idle_Minutes: {
+        const std::string value = optarg;
+        int minutes = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), minutes);
+        if (ec != std::errc() || end != value.data() + value.size() || minutes < 1 ||
+            minutes > 1440)
+          return fail("--idle-minutes takes a number of minutes from 1 to 1440, not '" + value +
+                      "'");
+        result.options.idle_minutes = minutes;
+        idle_given = true;
+        break;
+      }
       default: {
         if (optopt == Free_Memory) return fail("--free-memory needs a number of KiB");
+        if (optopt >= Door && optopt <= Text_Dir)
+          return fail(std::string("option '--") + Name_Of(optopt) + "' needs a value");
         const std::string bad = previous < argc ? copies[static_cast<std::size_t>(previous)] : "";
         if (optopt != 0 && bad.rfind("--", 0) != 0)
           return fail(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
@@ -126,6 +193,8 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
   }
   if (optind < argc)
     return fail("unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'");
+  if (idle_given && result.options.door_file.empty())
+    return fail("--idle-minutes is for a door: give --door too");
   return result;
 }
 

@@ -1,5 +1,6 @@
-// The command line. With no option the program runs as it is; the options choose how the PC is
-// shown in the terminal, and how much free memory it has.
+// The command line. With no option the program runs as it is in the terminal; the options choose
+// how the PC is shown there and how much free memory it has, or run the program as a door on a
+// bulletin board.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,13 @@ struct Options {
   CharsetChoice charset = CharsetChoice::Automatic;
   ColourChoice colours = ColourChoice::Automatic;
   std::optional<std::size_t> free_memory_bytes;  // the PC's own amount unless given
+  // Door mode: the board's drop file (empty: the program runs in the terminal), and how many
+  // minutes a caller may press no key.
+  std::string door_file;
+  int idle_minutes = 10;
+  // Where F10 saves the application file, and where the news and rules files are read.
+  std::string upload_dir = ".";
+  std::string text_dir = ".";
 };
 
 // The range --free-memory accepts, in KiB: from a little up to several GiB.

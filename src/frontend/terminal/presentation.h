@@ -9,8 +9,10 @@
 namespace frontend::terminal {
 
 enum class Charset { Utf8, Cp437 };
-enum class Colours { Sixteen, TrueColour };
-enum class CursorShapes { Decscusr, LinuxConsole };
+// EightBold: the ANSI-BBS colours, SGR 30-37 and 40-47 with 1 (bold) for a bright foreground.
+enum class Colours { Sixteen, TrueColour, EightBold };
+// Fixed: the terminal's cursor keeps its own shape.
+enum class CursorShapes { Decscusr, LinuxConsole, Fixed };
 
 struct Presentation {
   Charset charset = Charset::Utf8;
@@ -20,6 +22,8 @@ struct Presentation {
   bool mouse = true;             // SGR mouse reports with motion, and a mouse driver for the PC
   bool bracketed_paste = true;
   bool meta_sends_escape = true;  // ask xterm to send Alt as an Esc prefix
+  // Only the cursor moves every ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, CR, LF and BS.
+  bool basic_moves = false;
 };
 
 struct Environment {

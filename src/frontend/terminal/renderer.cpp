@@ -36,7 +36,7 @@ void Append_Cursor_Look(std::string& out, TerminalState& shown, const CursorView
   if (shown.cursor_underline != underline) {
     if (presentation.cursor_shapes == CursorShapes::Decscusr)
       out += cursor.underline ? "\x1b[3 q" : "\x1b[1 q";  // blinking, as a PC's cursor
-    else
+    else if (presentation.cursor_shapes == CursorShapes::LinuxConsole)
       out += cursor.underline ? "\x1b[?2c" : "\x1b[?6c";
     shown.cursor_underline = underline;
   }
@@ -71,7 +71,8 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
       const int to_column = left + column, to_row = top + row;
       if (shown.column != to_column || shown.row != to_row) {
         std::string move;
-        Append_Cursor_Move(move, shown.column, shown.row, to_column, to_row);
+        Append_Cursor_Move(move, shown.column, shown.row, to_column, to_row,
+                           presentation.basic_moves);
         // Writing the unchanged cells in between again may be shorter than moving over them.
         if (shown.row == to_row && shown.column >= left && shown.column < to_column) {
           std::string again;
@@ -97,7 +98,8 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
   }
   if (visible_columns == Columns && visible_rows == Rows) shown.page_known = true;
   if (cursor.visible) {
-    Append_Cursor_Move(out, shown.column, shown.row, left + cursor.column, top + cursor.row);
+    Append_Cursor_Move(out, shown.column, shown.row, left + cursor.column, top + cursor.row,
+                       presentation.basic_moves);
     shown.column = left + cursor.column;
     shown.row = top + cursor.row;
   }

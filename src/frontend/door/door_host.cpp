@@ -1,0 +1,257 @@
+#include "frontend/door/door_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "pc/program_end.h"
+
+namespace frontend::door {
+
+namespace {
+
+constexpr pc::Duration Bell_Interval = std::chrono::milliseconds(250);
+
+pc::Duration Monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+timespec To_Timespec(pc::Duration d) {
+  if (d.count() < 0) d = pc::Duration{0};
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((d - seconds).count())};
+}
+
+bool Is_Gone_Error(int error) {
+  return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
+}
+
+std::string Idle_Message(pc::Duration limit) {
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit).count();
+  return "No key for " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
+         ": the door closes. Goodbye!";
+}
+
+}  // namespace
+
+terminal::Presentation Ansi_Bbs_Presentation() {
+  terminal::Presentation p;
+  p.charset = terminal::Charset::Cp437;
+  p.colours = terminal::Colours::EightBold;
+  p.cursor_shapes = terminal::CursorShapes::Fixed;
+  p.alternate_screen = false;
+  p.mouse = false;
+  p.bracketed_paste = false;
+  p.meta_sends_escape = false;
+  p.basic_moves = true;
+  return p;
+}
+
+DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times)
+    : connection_(connection),
+      rules_(rules),
+      times_(times),
+      presentation_(Ansi_Bbs_Presentation()),
+      tty_(connection.in_fd, connection.out_fd),
+      telnet_(connection.telnet),
+      decoder_(false, {.lone_esc = times.lone_esc}, terminal::KeySet::AnsiBbs),
+      start_(Monotonic()) {}
+
+DoorHost::~DoorHost() {
+  if (raw_) tty_.Restore_Settings();
+}
+
+pc::Duration DoorHost::Now() const {
+  return Monotonic() - start_;
+}
+
+bool DoorHost::Start(std::string& error) {
+  if (::fcntl(connection_.in_fd, F_GETFL) == -1 || ::fcntl(connection_.out_fd, F_GETFL) == -1) {
+    error = "the caller's connection is not open";
+    return false;
+  }
+  // A caller who hangs up must end the program as a hang-up, not kill it with SIGPIPE.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  // A sysop trying the door out on a terminal types into it as a caller would.
+  if (!connection_.telnet && ::isatty(connection_.in_fd) == 1) raw_ = tty_.Enter_Raw();
+  active_ = true;
+  last_key_ = Now();
+  // Autowrap off, so the last cell can be written without a scroll.
+  Write("\x1b[0m\x1b[?7l\x1b[2J\x1b[H");
+  Write(Device_Attributes_Query);
+  answer_ = Answer::Awaited;
+  asked_at_ = Now();
+  shown_.Forget_All();
+  return true;
+}
+
+void DoorHost::Refuse(std::string_view line) {
+  std::string wire;
+  Append_Telnet_Escaped(wire, std::string(line) + "\r\n");
+  Write_All(wire);
+}
+
+std::string DoorHost::Leave_Sequence() const {
+  std::string s = "\x1b[0m";
+  if (font_shown_ != 0) s += Font_Select(0);
+  s += "\x1b[?7h\x1b[?25h";
+  return s;
+}
+
+bool DoorHost::Write_All(std::string_view wire) {
+  while (!wire.empty()) {
+    const ssize_t n = ::write(connection_.out_fd, wire.data(), wire.size());
+    if (n > 0) {
+      wire.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || Is_Gone_Error(errno)) return false;
+    // A board may hand over a non-blocking socket: wait until it takes more.
+    pollfd fd{connection_.out_fd, POLLOUT, 0};
+    if (::poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+    if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+  }
+  return true;
+}
+
+void DoorHost::Write(std::string_view bytes) {
+  if (gone_) Hang_Up();
+  std::string wire;
+  if (connection_.telnet)
+    Append_Telnet_Escaped(wire, bytes);
+  else
+    wire = bytes;
+  if (!Write_All(wire)) Hang_Up();
+}
+
+void DoorHost::Hang_Up() {
+  // Nobody is there to see anything more; what the program saved is complete, since saving never
+  // waits for the caller.
+  gone_ = true;
+  pc::End_Program(0);
+}
+
+void DoorHost::Say_Goodbye(std::string_view line) {
+  Write("\x1b[0m\x1b[2J\x1b[H");
+  Write(line);
+  Write("\r\n" + Leave_Sequence());
+  active_ = false;
+  pc::End_Program(0);
+}
+
+void DoorHost::Present(const pc::Machine& machine) {
+  const pc::Video& video = machine.video();
+  if (!redraw_ && video.Generation() == shown_generation_) return;
+  redraw_ = false;
+  shown_generation_ = video.Generation();
+  const std::string out = terminal::Render(shown_, video.Text_Page(), terminal::Cursor_Of(video),
+                                           presentation_, layout_);
+  if (!out.empty()) Write(out);
+}
+
+void DoorHost::Take_Answers(pc::Duration now) {
+  for (const std::string& answer : decoder_.Take_Device_Attributes()) {
+    if (answer_ != Answer::Awaited) break;
+    const auto version = Cterm_Version(answer);
+    answer_ = version && Takes_Fonts(*version) ? Answer::Cterm : Answer::Other;
+  }
+  if (answer_ == Answer::Awaited && now - asked_at_ >= times_.answer_wait) answer_ = Answer::Other;
+}
+
+void DoorHost::Take_Speaker(pc::Machine& machine) {
+  if (machine.speaker().Pending_Edges() == 0) return;
+  // The caller's terminal has a bell, not a speaker: a tone that starts rings it, a few times a
+  // second at most.
+  bool ring = false;
+  for (const auto& edge : machine.speaker().Take_Edges()) {
+    const bool on = (edge.port61 & 0x03) == 0x03;
+    if (on && !tone_on_ && (!rung_ || edge.at - last_bell_ >= Bell_Interval)) {
+      ring = rung_ = true;
+      last_bell_ = edge.at;
+    }
+    tone_on_ = on;
+  }
+  if (ring) Write("\a");
+}
+
+void DoorHost::Read_Input() {
+  char buffer[4096];
+  ssize_t n;
+  do {
+    n = ::read(connection_.in_fd, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && !Is_Gone_Error(errno)) return;
+  if (n <= 0) Hang_Up();  // end of input, a closed socket, a reset connection
+  typed_.clear();
+  telnet_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), typed_);
+  if (!typed_.empty()) decoder_.Feed(typed_, Now(), events_);
+}
+
+std::optional<pc::Duration> DoorHost::Session_Deadline() const {
+  pc::Duration end = last_key_ + rules_.idle_limit;
+  if (rules_.time_left) end = std::min(end, *rules_.time_left);
+  return end;
+}
+
+void DoorHost::Check_Session(pc::Duration now) {
+  if (rules_.time_left && now >= *rules_.time_left)
+    Say_Goodbye("Your time on the board is up for this call. Goodbye!");
+  if (now >= last_key_ + rules_.idle_limit) Say_Goodbye(Idle_Message(rules_.idle_limit));
+}
+
+void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool) {
+  for (;;) {
+    Take_Speaker(machine);
+    Present(machine);
+    const pc::Duration now = Now();
+    machine.clock().Advance_To(now);
+    Check_Session(now);
+    if (feed_.Deliver(machine, {})) return;
+    if (deadline && now >= *deadline) return;
+    std::optional<pc::Duration> until = deadline;
+    for (const auto& t : {decoder_.Deadline(), Session_Deadline()}) {
+      if (t && (!until || *t < *until)) until = t;
+    }
+    pollfd fd{connection_.in_fd, POLLIN, 0};
+    timespec timeout{};
+    if (until) timeout = To_Timespec(*until - now);
+    const int ready = ::ppoll(&fd, 1, until ? &timeout : nullptr, nullptr);
+    if (ready < 0 && errno != EINTR) Hang_Up();
+    if (ready > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Read_Input();
+    const pc::Duration after = Now();
+    decoder_.Expire(after, events_);
+    Take_Answers(after);
+    for (const terminal::InputEvent& e : events_) {
+      if (!std::holds_alternative<terminal::KeyEvent>(e)) continue;  // a caller has no mouse
+      last_key_ = after;
+      feed_.Add(e);
+    }
+    events_.clear();
+  }
+}
+
+void DoorHost::Finish(const pc::Machine& machine) {
+  if (!active_ || gone_) return;
+  active_ = false;
+  try {
+    redraw_ = true;
+    Present(machine);
+    Write(Leave_Sequence());
+  } catch (const pc::ProgramEnd&) {
+    // The caller hung up during the last picture: there is nobody to give the terminal back to.
+  }
+  if (raw_) tty_.Restore_Settings();
+  raw_ = false;
+}
+
+}  // namespace frontend::door

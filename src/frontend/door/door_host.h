@@ -1,0 +1,113 @@
+// The PC for a caller on a bulletin board: its page goes out as an ANSI-BBS terminal shows it
+// (code page 437 bytes, 80x25, eight colours with bold for bright) over the connection the
+// board handed over, keys come back from it, and the session's rules apply: the caller's time
+// runs out, an idle caller is dropped, and a hang-up ends the program at once.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/door/cterm_font.h"
+#include "frontend/door/telnet.h"
+#include "frontend/terminal/input_feed.h"
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/renderer.h"
+#include "frontend/terminal/tty.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace frontend::door {
+
+// Where the caller is.
+struct Connection {
+  int in_fd = 0;
+  int out_fd = 1;
+  bool telnet = false;  // a telnet socket: 255 doubled, telnet commands taken out
+};
+
+struct SessionRules {
+  std::optional<pc::Duration> time_left;  // none: no limit
+  pc::Duration idle_limit = std::chrono::minutes(10);
+};
+
+struct DoorTimes {
+  // Keys cross a network: an Esc waits longer for the rest of its sequence than in a terminal.
+  pc::Duration lone_esc = std::chrono::milliseconds(150);
+  // How long after the question an answer still counts as the terminal's.
+  pc::Duration answer_wait = std::chrono::seconds(2);
+};
+
+// The profile every ANSI-BBS terminal can show.
+terminal::Presentation Ansi_Bbs_Presentation();
+
+class DoorHost : public pc::Host {
+ public:
+  DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times = {});
+  ~DoorHost() override;
+  DoorHost(const DoorHost&) = delete;
+  DoorHost& operator=(const DoorHost&) = delete;
+
+  // Sets the caller's terminal up and asks what it is. False, with the reason, when the
+  // connection cannot be used.
+  bool Start(std::string& error);
+  // Sends one line of plain text and nothing else, for a caller the door cannot serve.
+  void Refuse(std::string_view line);
+
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+
+  // Shows the last picture and gives the caller's terminal back to the board: the terminal's own
+  // font, autowrap, the cursor shown. Nothing is sent after a hang-up.
+  void Finish(const pc::Machine& machine);
+
+  bool Hung_Up() const { return gone_; }
+
+ private:
+  pc::Duration Now() const;
+  void Write(std::string_view bytes);
+  bool Write_All(std::string_view wire);
+  [[noreturn]] void Hang_Up();
+  [[noreturn]] void Say_Goodbye(std::string_view line);
+  std::string Leave_Sequence() const;
+  void Present(const pc::Machine& machine);
+  void Take_Answers(pc::Duration now);
+  void Take_Speaker(pc::Machine& machine);
+  void Read_Input();
+  void Check_Session(pc::Duration now);
+  std::optional<pc::Duration> Session_Deadline() const;
+
+  Connection connection_;
+  SessionRules rules_;
+  DoorTimes times_;
+  terminal::Presentation presentation_;
+  terminal::Tty tty_;  // only when the caller is on a local terminal
+  bool raw_ = false;
+  TelnetInput telnet_;
+  terminal::KeyDecoder decoder_;
+  terminal::InputFeed feed_;
+  terminal::TerminalState shown_;
+  terminal::Layout layout_;
+  std::uint64_t shown_generation_ = 0;
+  bool redraw_ = true;
+  bool active_ = false;
+  bool gone_ = false;
+
+  enum class Answer { Awaited, Cterm, Other };
+  Answer answer_ = Answer::Other;
+  pc::Duration asked_at_{0};
+  int font_shown_ = 0;  // the slot the terminal shows, 0 for its own font
+
+  bool tone_on_ = false;
+  bool rung_ = false;
+  pc::Duration last_bell_{0};
+
+  pc::Duration start_;
+  pc::Duration last_key_{0};
+  std::vector<terminal::InputEvent> events_;
+  std::string typed_;
+};
+
+}  // namespace frontend::door

@@ -1,0 +1,28 @@
+// From the board's drop file to a door ready to run: where the caller is and the session's rules.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/door/door_host.h"
+#include "frontend/door/drop_file.h"
+
+namespace frontend::door {
+
+struct DoorSetup {
+  Connection connection;
+  SessionRules rules;
+  bool needs_ansi = false;  // the caller's terminal is plain ASCII: tell them, and end
+};
+
+// The one line an ASCII caller is sent instead of the program.
+inline constexpr std::string_view Ansi_Needed =
+    "This door needs an ANSI terminal: please switch yours to ANSI and call again.";
+
+// Reads the drop file at `path`. None, with the message naming the file and the line, when the
+// file is missing, short or malformed, asks for a serial port, or names a socket that is not open.
+std::optional<DoorSetup> Prepare_Door(const std::string& path, int idle_minutes,
+                                      std::string& error);
+
+}  // namespace frontend::door

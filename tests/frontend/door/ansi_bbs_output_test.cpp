@@ -1,0 +1,106 @@
+// The page as an ANSI-BBS terminal is sent it: code page 437 bytes, eight colours with bold for
+// the bright foregrounds, and only the sequences such terminals know.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "frontend/door/door_host.h"
+#include "frontend/door/door_wire.h"
+#include "frontend/terminal/cell_encoding.h"
+#include "frontend/terminal/renderer.h"
+#include "frontend/vt_model.h"
+#include "text/cp437.h"
+
+namespace {
+
+namespace term = frontend::terminal;
+using Page = pc::Video::Page;
+
+std::size_t At(int column, int row) {
+  return static_cast<std::size_t>(row * pc::Video::Columns + column) * 2;
+}
+
+int Ansi(int bios) {
+  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
+}
+
+TEST(AnsiBbsOutput, PenChangesUseBoldForBrightAndResetToDropIt) {
+  struct Case {
+    int pen;
+    std::uint8_t attr;
+    bool blank;
+    std::string_view sgr;
+  };
+  constexpr int Unknown = term::Unknown_Pen;
+  const Case cases[] = {
+      {Unknown, 0x07, false, "\x1b[0;37;40m"},
+      {Unknown, 0x1F, false, "\x1b[0;1;37;44m"},
+      {Unknown, 0x4E, false, "\x1b[0;1;33;41m"},  // yellow on red: BIOS red and blue swap
+      {0x07, 0x0F, false, "\x1b[1m"},
+      {0x07, 0x0B, false, "\x1b[1;36m"},
+      {0x0F, 0x0E, false, "\x1b[33m"},
+      {0x0F, 0x07, false, "\x1b[0;37;40m"},  // no SGR 22 on these terminals
+      {0x0F, 0x17, true, "\x1b[44m"},        // a blank keeps the bright pen
+      {0x07, 0x30, true, "\x1b[46m"},
+      {0x07, 0x87, false, "\x1b[5m"},
+      {0x87, 0x07, false, "\x1b[0;37;40m"},
+      {0x1F, 0x1F, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    const int pen = term::Append_Sgr(out, c.pen, c.attr, c.blank, term::Colours::EightBold);
+    EXPECT_EQ(out, c.sgr) << c.pen << " to " << int(c.attr);
+    EXPECT_EQ(pen & 0xF0, c.attr & 0xF0);
+    if (!c.blank) {
+      EXPECT_EQ(pen, c.attr);
+    }
+  }
+}
+
+TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
+  const term::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
+  std::mt19937 random(11);
+  vt::Screen screen(80, 25);
+  term::TerminalState shown;
+  Page page{};
+  for (std::size_t i = 0; i < page.size(); i += 2) page[i] = ' ', page[i + 1] = 0x07;
+  for (int frame = 0; frame < 200; ++frame) {
+    const int runs = frame == 0 ? 400 : static_cast<int>(random() % 5);
+    for (int r = 0; r < runs; ++r) {
+      const int row = static_cast<int>(random() % 25), column = static_cast<int>(random() % 80);
+      const int length = 1 + static_cast<int>(random() % 12);
+      const auto attr = static_cast<std::uint8_t>(random() % 128);
+      for (int c = column; c < std::min(80, column + length); ++c) {
+        page[At(c, row)] = static_cast<std::uint8_t>(random() % 256);
+        page[At(c, row) + 1] = attr;
+      }
+    }
+    term::CursorView cursor{static_cast<int>(random() % 80), static_cast<int>(random() % 25),
+                            random() % 2 == 0, true};
+    const std::string out = term::Render(shown, page, cursor, bbs, term::Layout{});
+    const std::string problem = test::Not_Ansi_Bbs(out);
+    ASSERT_EQ(problem, "") << "frame " << frame;
+    screen.Feed(test::Cp437_To_Utf8(out));
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const std::uint8_t ch = page[At(column, row)], attr = page[At(column, row) + 1];
+        const vt::Cell& cell = screen.At(column, row);
+        const auto sent = static_cast<std::uint8_t>(term::Glyph_Bytes(ch, term::Charset::Cp437)[0]);
+        ASSERT_EQ(cell.ch, text::Cp437_Unicode[sent]) << column << "," << row;
+        ASSERT_EQ(cell.pen.back, Ansi((attr >> 4) & 7)) << column << "," << row;
+        if (!term::Is_Blank(ch)) {
+          ASSERT_EQ(cell.pen.fore, Ansi(attr & 7)) << column << "," << row;
+          ASSERT_EQ(cell.pen.bold, (attr & 8) != 0) << column << "," << row;
+        }
+      }
+    }
+    if (cursor.visible) {
+      EXPECT_EQ(screen.Cursor_Column(), cursor.column);
+      EXPECT_EQ(screen.Cursor_Row(), cursor.row);
+    }
+    EXPECT_EQ(screen.Cursor_Visible(), cursor.visible);
+    EXPECT_EQ(screen.Scrolled(), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Reading what the door sends a caller: telnet doubling undone, code page 437 turned into UTF-8
+// for the terminal model, and a check that only ANSI-BBS sequences were used.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace test {
+
+// The bytes with every 255 255 made one 255; `lone` tells whether a 255 came alone.
+std::string Undouble_Iac(std::string_view wire, bool& lone);
+
+// Each byte from 128 up as the UTF-8 of its code page 437 glyph; the rest as they are.
+std::string Cp437_To_Utf8(std::string_view bytes);
+
+// Empty when the output holds only what an ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, ED,
+// EL, SGR with 0, 1, 5, 30-37 and 40-47, modes 7 and 25, the device-attributes query, the
+// CTerm font sequences, CR, LF, BS and BEL; otherwise what was not.
+std::string Not_Ansi_Bbs(std::string_view out);
+
+}  // namespace test
