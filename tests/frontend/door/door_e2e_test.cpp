@@ -1,0 +1,166 @@
+// The real program as a board runs it: a drop file, and the caller on a socket or on pipes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "frontend/door/door_process.h"
+#include "frontend/door/door_wire.h"
+#include "shell/screen_images.h"
+#include "text/cp437.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::DoorProcess;
+
+int Ansi(int bios) {
+  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
+}
+
+// Text and colours of a run of cells (0-based), as an ANSI-BBS terminal shows them.
+void Expect_Cells(const vt::Screen& s, int column, int row, std::string_view cp437, int fore,
+                  int back, const char* what) {
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const vt::Cell& cell = s.At(column + static_cast<int>(i), row);
+    const auto ch = static_cast<std::uint8_t>(cp437[i]);
+    EXPECT_EQ(cell.ch, text::Cp437_Unicode[ch]) << what << " at " << i;
+    if (ch != ' ') {
+      EXPECT_EQ(cell.pen.fore, Ansi(fore & 7)) << what << " at " << i;
+      EXPECT_EQ(cell.pen.bold, fore >= 8) << what << " at " << i;
+    }
+    EXPECT_EQ(cell.pen.back, Ansi(back)) << what << " at " << i;
+  }
+}
+
+// The row of the lit topic of the main menu (0-based), or -1.
+int Lit_Topic_Row(const vt::Screen& s) {
+  for (int row = 17; row < 23; ++row)
+    if (s.At(22, row).pen.back == Ansi(1)) return row;
+  return -1;
+}
+
+class DoorProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    struct stat st {};
+    if (::stat(test::Program_Path().c_str(), &st) != 0)
+      GTEST_SKIP() << "no program at " << test::Program_Path();
+  }
+};
+
+TEST_F(DoorProgram, TheCallerSeesTheMenuInCp437AnsiBbsBytesAndAltXEndsWithCodeZero) {
+  DoorProcess door({});
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << door.Screen().Row_Text(0);
+  door.Settle();
+  const vt::Screen s = door.Screen();
+  EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+  EXPECT_FALSE(door.Lone_255());
+  EXPECT_FALSE(s.Alternate());
+  EXPECT_FALSE(s.Autowrap());
+  EXPECT_EQ(s.Scrolled(), 0);
+  // The backdrop above the menu, cell for cell, and the status line.
+  const screen::ScreenImage& backdrop = images::MainBackdrop;
+  int wrong = 0;
+  for (int row = 0; row < 17; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row * 80 + column) * 2;
+      const std::string_view ch(reinterpret_cast<const char*>(&backdrop[at]), 1);
+      const vt::Cell& cell = s.At(column, row);
+      const bool blank = ch[0] == ' ' || ch[0] == '\0' || ch[0] == '\xff';
+      const int fore = backdrop[at + 1] & 15, back = backdrop[at + 1] >> 4;
+      const bool ok =
+          (blank || (cell.ch == text::Cp437_Unicode[backdrop[at]] &&
+                     cell.pen.fore == Ansi(fore & 7) && cell.pen.bold == (fore >= 8))) &&
+          cell.pen.back == Ansi(back & 7);
+      if (!ok && ++wrong < 5) ADD_FAILURE() << "backdrop cell " << column << "," << row;
+    }
+  }
+  Expect_Cells(s, 0, 24, "   F1  HELP   ", 11, 3, "status help");
+  Expect_Cells(s, 14, 24, "\xB3", 0, 3, "status bar");
+  Expect_Cells(s, 22, 17, "CODER    - Apply as a ZyNTH Coder", 15, 1, "lit topic");
+
+  door.Send("\x1bx");  // Alt-X
+  EXPECT_EQ(door.Exit_Code(), 0);
+  // The terminal goes back to the board as it came: autowrap on, the cursor shown.
+  EXPECT_TRUE(door.Bytes().ends_with("\x1b[0m\x1b[?7h\x1b[?25h"));
+  EXPECT_EQ(door.Screen().Cursor_Row(), 14);
+}
+
+TEST_F(DoorProgram, TelnetTalkBetweenTheKeysChangesNothing) {
+  DoorProcess door({});
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+  using namespace std::string_view_literals;
+  // Option talk, a window-size report, a no-op inside an arrow key's sequence.
+  door.Send("\xff\xfb\x18\xff\xfd\x01\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0\x1b\xff\xf1[B"sv);
+  door.Send("\xff\xfe\x22\x1b[B"sv);
+  ASSERT_TRUE(door.Wait_For([](const vt::Screen& s) { return Lit_Topic_Row(s) == 19; }))
+      << Lit_Topic_Row(door.Screen());
+  door.Send("\x1b[A");  // and the keys still come one for one
+  EXPECT_TRUE(door.Wait_For([](const vt::Screen& s) { return Lit_Topic_Row(s) == 18; }));
+}
+
+TEST_F(DoorProgram, HangUpOnTheMenuEndsWithinASecondWithCodeZero) {
+  for (int comm : {2, 0}) {
+    DoorProcess door(DoorProcess::Setup().Comm(comm));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << comm;
+    const auto start = std::chrono::steady_clock::now();
+    door.Hang_Up();
+    EXPECT_EQ(door.Exit_Code(), 0) << comm;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << comm;
+  }
+}
+
+TEST_F(DoorProgram, StandardInputAndOutputArePipesForCommTypeZero) {
+  DoorProcess door(DoorProcess::Setup().Comm(0));
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+  EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+  door.Send("\x1b[B\x1b[B\x1b[B");
+  EXPECT_TRUE(door.Wait_For([](const vt::Screen& s) { return Lit_Topic_Row(s) == 20; }));
+  door.Send("\x1bx");
+  EXPECT_EQ(door.Exit_Code(), 0);
+}
+
+TEST_F(DoorProgram, ABadDropFileIsRefusedWithCodeTwoNamingFileAndLine) {
+  struct Case {
+    const char* what;
+    DoorProcess::Setup setup;
+    std::string message;  // after the folder
+  };
+  const Case cases[] = {
+      {"no drop file", DoorProcess::Setup().No_Drop_File(),
+       "/DOOR32.SYS: cannot read the drop file"},
+      {"serial", DoorProcess::Setup().Line(1, "1"),
+       "/DOOR32.SYS line 1 (comm type): 1 is a serial port"},
+      {"no number", DoorProcess::Setup().Line(9, "lots"),
+       "/DOOR32.SYS line 9 (minutes left): \"lots\" is not a number"},
+      {"a socket that is not there", DoorProcess::Setup().Line(2, "999"),
+       "/DOOR32.SYS line 2 (comm handle): 999 is not an open socket of this process"},
+  };
+  for (const Case& c : cases) {
+    DoorProcess door(c.setup);
+    EXPECT_EQ(door.Exit_Code(), 2) << c.what;
+    const std::string error = door.Error_Output();
+    EXPECT_TRUE(error.starts_with("vkcappgen: " + door.Folder().string() + c.message)) << error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;  // one line
+    EXPECT_TRUE(door.Wire().empty()) << c.what;
+  }
+}
+
+TEST_F(DoorProgram, AnAsciiCallerGetsOneLineAndNoTimeLeftAGoodbye) {
+  {
+    DoorProcess door(DoorProcess::Setup().Line(10, "0"));
+    EXPECT_EQ(door.Exit_Code(), 0);
+    EXPECT_EQ(door.Wire(),
+              "This door needs an ANSI terminal: please switch yours to ANSI and call again.\r\n");
+  }
+  {
+    DoorProcess door(DoorProcess::Setup().Line(9, "0"));
+    EXPECT_EQ(door.Exit_Code(), 0);
+    EXPECT_NE(door.Bytes().find("Your time on the board is up for this call. Goodbye!\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(door.Bytes().ends_with("\x1b[?7h\x1b[?25h"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The door's host on one end of a socket pair, the test as the caller on the other.
+#include "frontend/door/door_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "frontend/door/door_wire.h"
+#include "frontend/vt_model.h"
+#include "pc/pc_keys.h"
+#include "pc/program_end.h"
+#include "text/cp437.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using frontend::door::DoorHost;
+namespace k = pc::keys;
+
+class DoorHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    door_ = fds[0];
+    caller_ = fds[1];
+  }
+  void TearDown() override {
+    if (door_ >= 0) ::close(door_);
+    if (caller_ >= 0) ::close(caller_);
+  }
+
+  void Open(frontend::door::SessionRules rules = {}) {
+    host_.emplace(frontend::door::Connection{door_, door_, true}, rules);
+    machine_.emplace(*host_);
+    std::string error;
+    ASSERT_TRUE(host_->Start(error)) << error;
+  }
+
+  // Runs `body` on the machine; the exit code if it ended the program.
+  std::optional<int> Run(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const pc::ProgramEnd& end) {
+      return end.exit_code;
+    }
+    return std::nullopt;
+  }
+
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(::write(caller_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // What the door sent so far.
+  std::string Received() {
+    std::string out;
+    char buffer[65536];
+    pollfd fd{caller_, POLLIN, 0};
+    while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = ::read(caller_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+  // The keys the program reads within `limit`, at most `count` of them.
+  std::vector<pc::KeyWord> Read_Keys(std::size_t count, std::chrono::milliseconds limit = 1000ms) {
+    std::vector<pc::KeyWord> keys;
+    const pc::Duration until = machine_->clock().Now() + limit;
+    while (keys.size() < count && machine_->clock().Now() < until) {
+      machine_->Wait_For_Input(until);
+      while (const auto key = machine_->keyboard().Read_Enhanced()) keys.push_back(*key);
+    }
+    return keys;
+  }
+
+  int door_ = -1;
+  int caller_ = -1;
+  std::optional<DoorHost> host_;
+  std::optional<pc::Machine> machine_;
+};
+
+TEST_F(DoorHostTest, SendsThePageAsCp437BytesWithEvery255Doubled) {
+  Open();
+  pc::Video& video = machine_->video();
+  const std::string_view row =
+      "\xff\xff"
+      "Ab\xb3\xc4\xdb\x80\xfe\xff"
+      "z";
+  for (int i = 0; i < static_cast<int>(row.size()); ++i)
+    video.Put_Cell(i + 3, 24, static_cast<std::uint8_t>(row[i]), i % 2 ? 0x1F : 0x4E);
+  video.Put_Cell(79, 24, 0xFF, 0x30);  // the last cell, written without a scroll
+  EXPECT_EQ(Run([&] { machine_->Delay(20ms); }), std::nullopt);
+
+  const std::string wire = Received();
+  EXPECT_TRUE(wire.starts_with("\x1b[0m\x1b[?7l\x1b[2J\x1b[H\x1b[c")) << wire.substr(0, 30);
+  bool lone = false;
+  const std::string out = test::Undouble_Iac(wire, lone);
+  EXPECT_FALSE(lone);
+  EXPECT_EQ(std::count(wire.begin(), wire.end(), '\xff'), 2 * 4);
+  EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
+  vt::Screen screen(80, 25);
+  screen.Feed(test::Cp437_To_Utf8(out));
+  EXPECT_EQ(screen.Scrolled(), 0);
+  for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+    const vt::Cell& cell = screen.At(i + 3, 24);
+    EXPECT_EQ(cell.ch, text::Cp437_Unicode[static_cast<std::uint8_t>(row[i])]) << i;
+    EXPECT_EQ(cell.pen.back, i % 2 ? 4 : 1) << i;  // blue and red, swapped into ANSI order
+    if (row[i] != '\xff') {
+      EXPECT_TRUE(cell.pen.bold) << i;
+    }
+  }
+  EXPECT_EQ(screen.At(79, 24).pen.back, 6);
+  EXPECT_FALSE(screen.Alternate());
+  EXPECT_FALSE(screen.Autowrap());
+}
+
+TEST_F(DoorHostTest, TelnetTalkFromTheCallerIsNeverAKey) {
+  Open();
+  using namespace std::string_view_literals;
+  Send(
+      "\xff\xfd\x01"
+      "a\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0\x1b\xff\xf1[B\r\0\r\n\xff\xff\x7f"sv);
+  std::vector<pc::KeyWord> keys;
+  EXPECT_EQ(Run([&] { keys = Read_Keys(6); }), std::nullopt);
+  EXPECT_EQ(keys, (std::vector<pc::KeyWord>{k::Typed('a'), k::Down, k::Enter, k::Enter,
+                                            k::Typed(0xFF), k::Del}));
+  // Nothing more was typed.
+  EXPECT_EQ(Run([&] { keys = Read_Keys(1, 200ms); }), std::nullopt);
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(DoorHostTest, HangUpEndsTheProgramAtOnceWithCodeZero) {
+  Open();
+  ::close(caller_);
+  caller_ = -1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run([&] { Read_Keys(1, 5000ms); }), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_TRUE(host_->Hung_Up());
+  host_->Finish(*machine_);  // says nothing to nobody, and does not throw
+}
+
+TEST_F(DoorHostTest, AHangUpFoundWhileWritingEndsTheProgramToo) {
+  Open();
+  ::shutdown(caller_, SHUT_RD);  // the caller's side takes nothing more
+  ::close(caller_);
+  caller_ = -1;
+  machine_->video().Put_Cell(0, 0, 'x', 0x07);
+  // A closed socket is found by the write (EPIPE, no SIGPIPE) or by the read after it.
+  EXPECT_EQ(Run([&] {
+              for (int i = 0; i < 100; ++i) {
+                machine_->video().Put_Cell(i % 80, 1, static_cast<std::uint8_t>('a' + i % 26), 7);
+                machine_->Delay(1ms);
+              }
+            }),
+            0);
+  EXPECT_TRUE(host_->Hung_Up());
+}
+
+TEST_F(DoorHostTest, TheCallersTimeRunningOutEndsTheDoorWithAGoodbye) {
+  frontend::door::SessionRules rules;
+  rules.time_left = 300ms;
+  Open(rules);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run([&] {
+              for (;;) {
+                Send("x");  // a busy caller is not idle, but the time is the board's
+                Read_Keys(1);
+              }
+            }),
+            0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  const std::string out = Received();
+  EXPECT_NE(
+      out.find("\x1b[0m\x1b[2J\x1b[HYour time on the board is up for this call. Goodbye!\r\n"),
+      std::string::npos);
+  EXPECT_TRUE(out.ends_with("\x1b[?7h\x1b[?25h")) << out.substr(out.size() - 20);
+  EXPECT_FALSE(host_->Hung_Up());
+}
+
+TEST_F(DoorHostTest, AnIdleCallerIsDroppedCountingFromTheLastKey) {
+  frontend::door::SessionRules rules;
+  rules.idle_limit = 300ms;
+  Open(rules);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pc::KeyWord> keys;
+  EXPECT_EQ(Run([&] {
+              machine_->Delay(200ms);
+              Send("\x1b[A");
+              keys = Read_Keys(1);
+              Read_Keys(1, 5000ms);
+            }),
+            0);
+  EXPECT_EQ(keys, std::vector<pc::KeyWord>{k::Up});
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+  EXPECT_NE(Received().find(": the door closes. Goodbye!\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "frontend/door/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "frontend/door/door_wire.h"
+
+namespace test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::filesystem::path New_Folder() {
+  std::string name = (std::filesystem::temp_directory_path() / "vkc-door-XXXXXX").string();
+  if (!::mkdtemp(name.data())) return {};
+  return name;
+}
+
+}  // namespace
+
+std::string Program_Path() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  self = self.substr(0, self.rfind('/'));
+  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+}
+
+std::string Drop_File_Text(int comm, int handle,
+                           const std::vector<std::pair<int, std::string>>& changes) {
+  std::vector<std::string> lines = {std::to_string(comm),
+                                    std::to_string(handle),
+                                    "38400",
+                                    "Test Board 1.0",
+                                    "17",
+                                    "Zip Zap",
+                                    "Zip Zap",
+                                    "50",
+                                    "45",
+                                    "1",
+                                    "3"};
+  for (const auto& [number, text] : changes) lines[static_cast<std::size_t>(number - 1)] = text;
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
+  folder_ = setup.folder.empty() ? New_Folder() : setup.folder;
+  own_folder_ = setup.folder.empty();
+  int ours = -1, theirs = -1, their_in = -1, their_out = -1;
+  if (setup.comm_type == 2) {
+    int fds[2];
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
+    ours = fds[0];
+    theirs = fds[1];
+    to_program_ = from_program_ = ours;
+  } else {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    their_in = in[0];
+    to_program_ = in[1];
+    from_program_ = out[0];
+    their_out = out[1];
+  }
+  int err[2];
+  if (::pipe(err) != 0) return;
+  errors_ = err[0];
+
+  const std::filesystem::path drop = folder_ / "DOOR32.SYS";
+  if (setup.write_drop_file) {
+    std::ofstream(drop, std::ios::binary)
+        << Drop_File_Text(setup.comm_type, setup.comm_type == 2 ? theirs : 0, setup.drop_lines);
+  }
+  std::vector<std::string> argv = {Program_Path(), "--door", drop.string()};
+  argv.insert(argv.end(), setup.args.begin(), setup.args.end());
+
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(err[1], 2);
+    if (setup.comm_type == 2) {
+      ::close(ours);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);  // standard input and output are not the caller's
+      ::dup2(null, 1);
+    } else {
+      ::dup2(their_in, 0);
+      ::dup2(their_out, 1);
+      ::close(to_program_);
+      ::close(from_program_);
+    }
+    ::chdir(folder_.c_str());
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  for (int fd : {theirs, their_in, their_out})
+    if (fd >= 0) ::close(fd);
+  ::fcntl(from_program_, F_SETFL, ::fcntl(from_program_, F_GETFL) | O_NONBLOCK);
+}
+
+DoorProcess::~DoorProcess() {
+  if (!reaped_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Hang_Up();
+  if (errors_ >= 0) ::close(errors_);
+  if (own_folder_) std::filesystem::remove_all(folder_);
+}
+
+void DoorProcess::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(to_program_, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool DoorProcess::Read_Some(std::chrono::milliseconds wait) {
+  if (from_program_ < 0) return false;
+  pollfd fd{from_program_, POLLIN, 0};
+  if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return false;
+  char buffer[65536];
+  const ssize_t n = ::read(from_program_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  wire_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool DoorProcess::Wait_For(const std::function<bool(const vt::Screen&)>& done,
+                           std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done(Screen())) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    Read_Some(std::min(left, std::chrono::milliseconds(50)));
+  }
+}
+
+void DoorProcess::Settle(std::chrono::milliseconds quiet) {
+  while (Read_Some(quiet)) {
+  }
+}
+
+void DoorProcess::Hang_Up() {
+  if (to_program_ >= 0) ::close(to_program_);
+  if (from_program_ >= 0 && from_program_ != to_program_) ::close(from_program_);
+  to_program_ = from_program_ = -1;
+}
+
+int DoorProcess::Exit_Code(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    Read_Some(0ms);
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      Settle(20ms);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= until) return -1;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+std::string DoorProcess::Bytes() const {
+  if (!telnet_) return wire_;
+  bool lone = false;
+  return Undouble_Iac(wire_, lone);
+}
+
+bool DoorProcess::Lone_255() const {
+  bool lone = false;
+  Undouble_Iac(wire_, lone);
+  return telnet_ && lone;
+}
+
+vt::Screen DoorProcess::Screen() const {
+  vt::Screen screen(80, 25);
+  screen.Feed(Cp437_To_Utf8(Bytes()));
+  return screen;
+}
+
+std::string DoorProcess::Error_Output() {
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(errors_, buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
+  return out;
+}
+
+bool DoorProcess::Menu_Up(const vt::Screen& s) {
+  return s.Row_Text(24).find("Slap Enter") != std::string::npos;
+}
+
+}  // namespace test

@@ -1,0 +1,100 @@
+// The real program run as a board runs a door: a drop file in a folder of its own, the caller on
+// a socket pair (comm type 2) or on pipes for standard input and output (comm type 0), and the
+// test as the caller.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/vt_model.h"
+
+namespace test {
+
+// The program next to the test binary's folder, as the build lays them out.
+std::string Program_Path();
+
+// A DOOR32.SYS with comm type `comm`, handle `handle` and some lines replaced (1-based).
+std::string Drop_File_Text(int comm, int handle,
+                           const std::vector<std::pair<int, std::string>>& changes = {});
+
+class DoorProcess {
+ public:
+  struct Setup {
+    int comm_type = 2;
+    std::vector<std::pair<int, std::string>> drop_lines;  // replaced lines of the drop file
+    std::vector<std::string> args;                        // after --door FILE
+    std::filesystem::path folder;                         // empty: a new one of its own
+    bool write_drop_file = true;
+
+    Setup& Comm(int type) {
+      comm_type = type;
+      return *this;
+    }
+    Setup& Line(int number, std::string text) {
+      drop_lines.emplace_back(number, std::move(text));
+      return *this;
+    }
+    Setup& Arg(std::string arg) {
+      args.push_back(std::move(arg));
+      return *this;
+    }
+    Setup& In(std::filesystem::path where) {
+      folder = std::move(where);
+      return *this;
+    }
+    Setup& No_Drop_File() {
+      write_drop_file = false;
+      return *this;
+    }
+  };
+
+  explicit DoorProcess(const Setup& setup);
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  pid_t Pid() const { return pid_; }
+
+  void Send(std::string_view bytes);
+  // Reads what the program sends until `done` holds for the screen it shows, or `limit` passes.
+  bool Wait_For(const std::function<bool(const vt::Screen&)>& done,
+                std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+  // Reads until the program has been quiet for `quiet`.
+  void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
+  // The caller hangs up.
+  void Hang_Up();
+  // The exit code once the program ended within `limit`, or -1 (it is then killed).
+  int Exit_Code(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+  // Everything received, as sent on the wire, and with telnet's doubling undone.
+  const std::string& Wire() const { return wire_; }
+  std::string Bytes() const;
+  bool Lone_255() const;
+  vt::Screen Screen() const;
+  // What the program wrote to standard error; call it once the program has ended.
+  std::string Error_Output();
+
+  static bool Menu_Up(const vt::Screen& s);
+
+ private:
+  bool Read_Some(std::chrono::milliseconds wait);
+
+  std::filesystem::path folder_;
+  bool own_folder_ = false;
+  bool telnet_ = true;
+  int to_program_ = -1;    // our end: what the caller types
+  int from_program_ = -1;  // our end: what the caller sees (the same socket for comm type 2)
+  int errors_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string wire_;
+};
+
+}  // namespace test
