@@ -73,7 +73,9 @@ TEST_F(PopupWindowTest, SavesWindowAndShadowAndPutsEveryByteBack) {
     for (int y = 1; y <= 25; ++y)
       for (int x = 1; x <= 80; ++x) {
         const bool inside = x >= 19 && x <= 62 && y >= 6 && y <= 18;
-        if (!inside) ASSERT_EQ(Char(x, y), Backdrop_Char(x, y)) << x << "," << y;
+        if (!inside) {
+          ASSERT_EQ(Char(x, y), Backdrop_Char(x, y)) << x << "," << y;
+        }
       }
     // The interior is the output area, the cursor at its first cell.
     EXPECT_EQ(console.Output_Area(), (screen::OutputArea{20, 7, 59, 16}));
@@ -130,7 +132,9 @@ TEST_F(PopupWindowTest, ShadowRecoloursTheStripsAndIsClippedAtTheEdges) {
     const int below = c.y2 < 25 ? std::min(80, c.x2 + 2) - (c.x1 + 2) + 1 : 0;
     EXPECT_EQ(shadow_cells, width * (c.y2 - c.y1) + below);
     // Left of the bottom shadow the row below is untouched.
-    if (c.y2 < 25) EXPECT_EQ(Attr(c.x1 + 1, c.y2 + 1), Backdrop_Attr(c.x1 + 1, c.y2 + 1));
+    if (c.y2 < 25) {
+      EXPECT_EQ(Attr(c.x1 + 1, c.y2 + 1), Backdrop_Attr(c.x1 + 1, c.y2 + 1));
+    }
     w.Remove_Window();
     EXPECT_EQ(m.video().Text_Page(), backdrop) << int(c.x2) << "," << int(c.y2);
   }
