@@ -62,6 +62,11 @@ class PopupWindow {
   // pointer. Does nothing when the window is not drawn.
   void Remove_Window();
   bool Drawn() const { return drawn_; }
+
+  // Called by the owner with every event before it acts on it; Column and Row are the event's
+  // screen cell. The move key moves the window by keyboard; a click on the close mark removes
+  // the window and becomes 600; a click elsewhere on the top line drags it and becomes 601.
+  virtual void Window_Event(InputEvent& event, int& column, int& row);
   std::size_t Saved_Bytes() const { return saved_.size(); }
 
   // The screen's last row.
@@ -83,9 +88,20 @@ class PopupWindow {
   bool Movable = true;
 
  protected:
-  // What the two kinds draw differently.
+  // What the two kinds do differently.
   virtual void Draw_Extra_Icons() {}
   virtual bool Cursor_To_Interior() const { return true; }
+  virtual bool Waits_For_Release_After_Close() const { return true; }
+
+  // A move or resize needs room for a picture of the screen and of the window; without it the
+  // speaker sounds two tones and nothing moves.
+  bool Memory_For_Move();
+  void Keyboard_Move();
+  void Mouse_Move(int column, int row);
+  // Whether the top-left corner can go to (x1, y1) with the window inside the move area.
+  bool Fits_At(int x1, int y1) const;
+  bool Is_Close_Click(InputEvent event, int column, int row) const;
+  bool Is_Top_Line(int column, int row) const { return row == Y1 && column >= X1 && column <= X2; }
 
   void Put(int x, int y, std::uint8_t ch, std::uint8_t attr) {
     services_.screen.Put_Cell(x, y, ch, attr);
@@ -103,6 +119,9 @@ class PopupWindow {
   std::uint8_t cursor_col_ = 0, cursor_row_ = 0, cursor_start_ = 0, cursor_end_ = 0;
   screen::OutputArea output_area_;
   bool output_area_set_ = false;
+
+ private:
+  class Move;
 };
 
 }  // namespace info
