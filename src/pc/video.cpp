@@ -36,6 +36,11 @@ void Video::Set_Cursor_Type(std::uint8_t start, std::uint8_t end) {
   ++generation_;
 }
 
+void Video::Set_Adapter(Adapter a) {
+  adapter_ = a;
+  answers_ = {a == Adapter::Vga, a == Adapter::Vga, a != Adapter::None};
+}
+
 void Video::Int10(Registers& r) {
   switch (r.Ah()) {
     case 0x01:
@@ -58,11 +63,11 @@ void Video::Int10(Registers& r) {
       }
       break;
     case 0x1C:  // only a VGA knows the video-state functions
-      if (adapter_ == Adapter::Vga && r.Al() == 0x00) r.Set_Al(0x1C);
+      if (answers_.state_buffer_size && r.Al() == 0x00) r.Set_Al(0x1C);
       break;
     case 0x12:
-      if (r.Bl() == 0x32 && adapter_ == Adapter::Vga) r.Set_Al(0x12);
-      if (r.Bl() == 0x10 && adapter_ != Adapter::None) {
+      if (r.Bl() == 0x32 && answers_.video_access) r.Set_Al(0x12);
+      if (r.Bl() == 0x10 && answers_.ega_information) {
         r.bx = 0x0003;  // colour mode, 256 KiB
         r.cx = 0x0009;  // switch settings of an enhanced colour display
       }

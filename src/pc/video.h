@@ -9,6 +9,14 @@ namespace pc {
 
 enum class Adapter { Vga, Ega, None };
 
+// Which of the int 10h adapter queries get an answer: a VGA answers all three, an EGA only the
+// EGA information call, a CGA or MDA none. Tests may set any mix, as some clones had.
+struct AdapterAnswers {
+  bool state_buffer_size;  // AX=1C00h: AL=1Ch
+  bool video_access;       // AH=12h BL=32h: AL=12h
+  bool ega_information;    // AH=12h BL=10h: BX and CX filled in
+};
+
 // The registers of one int 10h call, in and out.
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -52,7 +60,9 @@ class Video {
   std::uint8_t Mode() const { return mode_; }
   void Set_Mode(std::uint8_t mode) { mode_ = mode; }
   Adapter Adapter_Class() const { return adapter_; }
-  void Set_Adapter(Adapter a) { adapter_ = a; }
+  void Set_Adapter(Adapter a);
+  AdapterAnswers Answers() const { return answers_; }
+  void Set_Answers(AdapterAnswers answers) { answers_ = answers; }
 
   // BIOS video service: 01h cursor type, 02h set position, 03h read position and type,
   // 0Fh video mode, 1Ah display combination (VGA), 1Ch state-buffer size (VGA), 12h alternate
@@ -69,6 +79,7 @@ class Video {
   std::uint8_t cursor_end_ = 7;
   std::uint8_t mode_ = 3;
   Adapter adapter_ = Adapter::Vga;
+  AdapterAnswers answers_{true, true, true};
   std::uint64_t generation_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
+#include "shell/intro.h"
 #include "shell/screen_images.h"
 #include "text/cp437.h"
 
@@ -18,6 +19,7 @@ Program::Program(pc::Machine& machine)
       menu_(screen_, windows_, keys_) {}
 
 void Program::Run() {
+  Run_Intro({machine_, screen_, console_, font_});
   Main_Loop();
 }
 
@@ -86,6 +88,7 @@ void Program::Run_Pick(ApplicationKind kind) {
 
 void Program::Exit_Program() {
   console_.Clr_Scr();
+  font_.Select_Font("system");
   screen_.Show_Image(images::ExitScreen);
   screen_.Move_Cursor(1, 15);
   Cursor_On(machine_.video());

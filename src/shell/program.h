@@ -13,6 +13,7 @@
 #include "screen/key_reader.h"
 #include "screen/text_screen.h"
 #include "screen/windows.h"
+#include "shell/character_font.h"
 
 namespace shell {
 
@@ -40,6 +41,7 @@ class Program {
   void Run_Pick(ApplicationKind kind);
 
   pc::Machine& machine_;
+  CharacterFont font_{machine_};
   screen::TextScreen screen_;
   screen::Console console_;
   screen::Windows windows_;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "forms/application_form.h"
 #include "pc/pc_keys.h"
+#include "pc/rom_font.h"
 #include "shell/program.h"
 #include "shell/screen_images.h"
 #include "support/rig.h"
@@ -67,9 +69,17 @@ TEST_F(MainLoopTest, ChosenTopicStaysHighlightedOnTheNextPass) {
   EXPECT_EQ(program.Pick(), 6);  // the pick changes only when the menu returns
 }
 
-TEST_F(MainLoopTest, AltXLeavesTheExitScreenWithTheCursorUnderIt) {
-  rig.script.Key(k::Alt('x'));
+TEST_F(MainLoopTest, AltXLeavesTheExitScreenInTheStandardFontWithTheCursorUnderIt) {
+  const auto rom_everywhere = [&] {
+    for (int code = 0; code < 256; ++code)
+      if (m.char_generator().Glyph_Of(static_cast<std::uint8_t>(code)) != pc::Rom_Font()[code])
+        return false;
+    return true;
+  };
+  rig.script.Then([&] { EXPECT_FALSE(rom_everywhere()) << "the menu shows the own font"; })
+      .Key(k::Alt('x'));
   EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(rom_everywhere());
   EXPECT_EQ(m.video().Text_Page(), images::ExitScreen);
   EXPECT_EQ(m.video().Cursor_Col() + 1, 1);
   EXPECT_EQ(m.video().Cursor_Row() + 1, 15);
@@ -122,8 +132,11 @@ TEST_F(MainLoopTest, PicksOpenTheirFormsAndTheMenuComesBackOnTheSameTopic) {
       .Then([&] { EXPECT_EQ(Highlighted(), 6); })
       .Key(k::Alt('x'));
   EXPECT_EQ(Run(), 0);
+  // A beep is the timer's tone (gate and data bits on); the intro's sweeps only toggle data.
   const auto edges = m.speaker().Take_Edges();
-  EXPECT_FALSE(edges.empty()) << "Alt-X in a form beeps";
+  EXPECT_TRUE(std::any_of(edges.begin(), edges.end(), [](const pc::Speaker::Edge& e) {
+    return (e.port61 & 0x03) == 0x03;
+  })) << "Alt-X in a form beeps";
 }
 
 // Saving writes into the current directory.
@@ -145,6 +158,21 @@ TEST_F(MainLoopTest, F10SavesInTheCurrentDirectoryAndTheMenuComesBack) {
   EXPECT_EQ(dir.Names(), std::set<std::string>{"ZipZa-hq.vkc"});
   EXPECT_EQ(dir.Read("ZipZa-hq.vkc").substr(0, 9), "Zip Zap\r\n");
   EXPECT_EQ(dir.Read("ZipZa-hq.vkc").size(), 7u + 2 * 15);
+}
+
+TEST_F(MainLoopTest, WithoutEgaOrVgaTheProgramEndsBeforeTheMenu) {
+  m.video().Set_Adapter(pc::Adapter::Ega);
+  rig.script
+      .Then([&] { EXPECT_TRUE(test::Shows_Text(m, 1, 25, "   F1  HELP   ")); })  // an EGA will do
+      .Key(k::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+
+  test::Rig bare;
+  bare.machine.video().Set_Adapter(pc::Adapter::None);
+  shell::Program refused{bare.machine};
+  EXPECT_EQ(bare.Run([&] { refused.Run(); }), 0);
+  EXPECT_EQ(bare.script.Input_Waits(), 0);
+  EXPECT_TRUE(test::Shows_Text(bare.machine, 14, 3, "■ Requires EGA/VGA Graphics!"_cp437));
 }
 
 TEST_F(MainLoopTest, MainMenuRecordHoldsTheSixKinds) {

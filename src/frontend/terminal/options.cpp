@@ -38,6 +38,8 @@ std::string Usage() {
        "\n"
        "The terminal must be at least 80 columns by 25 rows. Alt-X on the main menu ends the "
        "program.\n"
+       "A terminal shows no character shapes, so the program's own font changes nothing there;\n"
+       "the speaker's beeps ring the terminal bell and the intro's sweeps are silent.\n"
        "\n"
        "Where files go, in the terminal and as a door:\n"
        "  --upload-dir DIR    save the application files in DIR (default: the current folder)\n"
