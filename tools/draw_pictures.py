@@ -507,7 +507,7 @@ def main_backdrop():
         page.put(x, 3, FULL, WHITE)
         for y, cell in enumerate(FRAME_SIDE, start=4):
             page.put(x, y, *cell)
-    title = "THE VaRKuLoN KoLLeXiUM APPLiCATiON GENERATOR v1.07" + "α" + " by Tessilate & Quorvax"
+    title = "THE VaRKuLoN KoLLeXiUM APPLiCATiON GENERATOR v0.15" + "α" + " by Tessilate & Quorvax"
     page.text(4, 3, title, lambda i: (CYAN, LCYAN, WHITE, DGREY)[i % 4])
     main_emblem(page)
     emblem_posts(page)
@@ -599,7 +599,7 @@ def exit_screen():
         for i, (line, colours) in enumerate(MARK):
             page.text(x0, y0 + i, line, [MARK_COLOURS[c] for c in colours])
     exit_text(page, 22, 2, "VaRKuLoN KoLLeXiUM " + MIDDOT + " iN THE YeAR 1996", accents=(0, 9))
-    exit_text(page, 31, 4, "VKC APPGEN v1.07" + "α", accents=(0,))
+    exit_text(page, 31, 4, "VKC APPGEN v0.15" + "α", accents=(0,))
     for y, label_text, names in ((6, "CODED" + NB + "BY:", "Tessilate"),
                                  (7, "ALL" + NB + "ANSi BY:", "Quorvax"),
                                  (8, "LAYOUT BY:", "Mirekorn " + MIDDOT + " Quorvax")):

@@ -35,7 +35,7 @@ TEST(TerminalOptions, HelpVersionAndMistakes) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--truecolor"), std::string::npos);
   const ParsedCommandLine version = Parse_Command_Line({"vkcappgen", "--version"});
-  EXPECT_EQ(version.out, "vkcappgen 1.07\n");
+  EXPECT_EQ(version.out, "vkcappgen 0.15α\n");
 
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"vkcappgen", "--bogus"},
                                               {"vkcappgen", "-x"},

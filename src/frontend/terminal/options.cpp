@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "pc/heap.h"
+#include "text/version.h"
 
 namespace frontend::terminal {
 
 namespace {
 
 constexpr std::string_view Program_Name = "vkcappgen";
-constexpr std::string_view Version = "1.07";  // the version the exit screen shows
 
 std::string Usage() {
   std::string s;
@@ -137,7 +137,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
         return result;
       case Show_Version:
         result.run = false;
-        result.out = std::string(Program_Name) + " " + std::string(Version) + "\n";
+        result.out = std::string(Program_Name) + " " + text::Version_Utf8() + "\n";
         return result;
       case Cp437:
         result.options.charset = CharsetChoice::Cp437;
