@@ -60,7 +60,11 @@ void FormRunner::Run_Form(const ApplicationForm& form) {
     const auto failure = Write_Application_File(form, answers, directory_);
     if (!failure) break;
     // Nothing typed is lost: the applicant can mend the handle and save again.
-    Show_File_Error(screen_, keys_, failure->file, failure->reason);
+    if (file_error_) {
+      file_error_(failure->file, failure->reason);
+    } else {
+      Show_File_Error(screen_, keys_, failure->file, failure->reason);
+    }
   }
   fields_.Activate_Table(Menu_Table);
 }

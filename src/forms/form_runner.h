@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "fields/field_editor.h"
 #include "forms/application_form.h"
@@ -26,6 +27,10 @@ class FormRunner {
 
   // What F1 shows inside a form; until it is set F1 does nothing there.
   void Set_Editor_Help(std::function<void()> show) { editor_help_ = std::move(show); }
+  // What a failed save shows, given the file's name and the reason; until it is set a plain box
+  // drawn here says it.
+  using FileErrorBox = std::function<void(std::string_view file, std::string_view reason)>;
+  void Set_File_Error(FileErrorBox show) { file_error_ = std::move(show); }
 
   void Run_Form(const ApplicationForm& form);
   // Table 2's key procedure: F1 while a form is edited opens the editor help and is then
@@ -41,6 +46,7 @@ class FormRunner {
   fields::FieldEditor& fields_;
   std::filesystem::path directory_;
   std::function<void()> editor_help_;
+  FileErrorBox file_error_;
 };
 
 }  // namespace forms

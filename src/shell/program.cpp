@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include "forms/application_form.h"
+#include "forms/file_error.h"
+#include "info/boxes.h"
 #include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
@@ -16,7 +18,12 @@ Program::Program(pc::Machine& machine)
       console_(screen_),
       windows_(screen_, machine_.heap()),
       keys_(screen_),
-      menu_(screen_, windows_, keys_) {}
+      menu_(screen_, windows_, keys_) {
+  forms_.Set_Editor_Help([this] { info::Show_Editor_Help(pop_ups_); });
+  forms_.Set_File_Error([this](std::string_view file, std::string_view reason) {
+    info::Show_Message(pop_ups_, forms::File_Error_Title, forms::File_Error_Lines(file, reason));
+  });
+}
 
 void Program::Run() {
   Run_Intro({machine_, screen_, console_, font_});
@@ -75,15 +82,17 @@ void Program::Write_Status_Line() {
 
 void Program::Main_Hotkeys(screen::KeyCode& key) {
   if (fields_.HotkeyContext() != 1) return;
+  if (key == screen::key::F1) info::Show_Main_Help(pop_ups_);
   if (key == screen::key::Alt_X) Exit_Program();
-  // Help (F1) and About (Alt-A) open their boxes here.
+  if (key == screen::key::Alt_A) info::Show_About_Box(pop_ups_);
   if (key == screen::key::Alt_N) info::Show_News(pop_ups_);
   if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_);
 }
 
 void Program::Run_Pick(ApplicationKind kind) {
   if (const forms::ApplicationForm* form = forms::Form_For(kind)) forms_.Run_Form(*form);
-  // The pay site has no form; its notice opens here.
+  // The pay site has no form: a box says so.
+  if (kind == ApplicationKind::PaySite) info::Show_Non_Fatal_Error(pop_ups_);
 }
 
 void Program::Exit_Program() {
