@@ -20,8 +20,8 @@ std::string Centred(std::string_view text, std::size_t width) {
   return text::Fit(std::string(left, ' ') + std::string(text), width);
 }
 
-void Show(WindowServices& services, std::string_view title, std::string_view button,
-          InputEvent key, const std::vector<std::string>& lines) {
+void Show(WindowServices& services, std::string_view title, std::string_view button, InputEvent key,
+          const std::vector<std::string>& lines) {
   MessageBox box(services);
   box.Box_Init(Single_Line, title);
   box.Box_Set_Button(button, key);

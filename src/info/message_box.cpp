@@ -149,8 +149,8 @@ std::uint8_t MessageBox::Box_Show() {
   Size_And_Place();
 
   const auto button_length = static_cast<int>(ButtonText.size());
-  PushButton button(services_, *window_, ButtonText, (Width - button_length + 1) / 2,
-                    LineCount + 1, ButtonKey);
+  PushButton button(services_, *window_, ButtonText, (Width - button_length + 1) / 2, LineCount + 1,
+                    ButtonKey);
   KeyItem esc(event::Esc);
   const std::uint8_t items_before = ItemCount;
   Add_Item(button);

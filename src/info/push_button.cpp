@@ -28,14 +28,13 @@ void PushButton::Draw(bool focused) {
 
   // The shadow takes the background of the cell it first falls on, below and right of the
   // caption's first character, before anything is written there.
-  const auto shadow = static_cast<std::uint8_t>((screen.Attr_At(x + 1, y + 1) & 0xF0) |
-                                                c.shadow_fore);
+  const auto shadow =
+      static_cast<std::uint8_t>((screen.Attr_At(x + 1, y + 1) & 0xF0) | c.shadow_fore);
   for (int i = 0; i < w; ++i) {
     const bool hot = hot_[static_cast<std::size_t>(i)];
     const std::uint8_t attr = hot ? (focused ? c.hot_focused : c.hot_unfocused)
                                   : (focused ? c.text_focused : c.text_unfocused);
-    screen.Put_Cell(x + i, y, static_cast<std::uint8_t>(shown_[static_cast<std::size_t>(i)]),
-                    attr);
+    screen.Put_Cell(x + i, y, static_cast<std::uint8_t>(shown_[static_cast<std::size_t>(i)]), attr);
   }
   for (int i = 1; i <= w; ++i) screen.Put_Cell(x + i, y + 1, Shadow_Below, shadow);
   screen.Put_Cell(x + w, y, Shadow_Right, shadow);

@@ -62,7 +62,7 @@ TEST_F(MainLoopTest, ChosenTopicStaysHighlightedOnTheNextPass) {
       .Then([&] { EXPECT_EQ(Highlighted(), 6); })
       .Keys({k::Enter, k::Esc})
       .Then([&] { EXPECT_EQ(Highlighted(), 6); })
-      .Keys({k::Down, k::Typed('5'), k::F(2), k::Alt('a'), k::F(1)})
+      .Keys({k::Down, k::Typed('5'), k::F(2), k::Alt('a'), k::Esc, k::F(1), k::Esc})
       .Then([&] { EXPECT_EQ(Highlighted(), 1); })
       .Key(k::Alt('x'));
   EXPECT_EQ(Run(), 0);
@@ -118,7 +118,9 @@ TEST_F(MainLoopTest, PicksOpenTheirFormsAndTheMenuComesBackOnTheSameTopic) {
       .Keys({k::Down, k::Enter})
       .Then(in_form(forms::MemberForm))
       .Key(k::Esc)
-      .Keys({k::Down, k::Enter})  // the pay site has no form
+      .Keys({k::Down, k::Enter})  // the pay site has no form, only a box
+      .Then([&] { EXPECT_TRUE(test::Shows_Text(m, 31, 7, " NON-FATAL ERROR ")); })
+      .Key(k::Esc)
       .Then([&] {
         EXPECT_EQ(Highlighted(), 4);
         EXPECT_TRUE(Shows(m, 1, 25, "   F1  HELP   ", 11, 3));
@@ -173,6 +175,77 @@ TEST_F(MainLoopTest, WithoutEgaOrVgaTheProgramEndsBeforeTheMenu) {
   EXPECT_EQ(bare.Run([&] { refused.Run(); }), 0);
   EXPECT_EQ(bare.script.Input_Waits(), 0);
   EXPECT_TRUE(test::Shows_Text(bare.machine, 14, 3, "■ Requires EGA/VGA Graphics!"_cp437));
+}
+
+TEST_F(MainLoopTest, BoxesOpenOverTheMenuAndTheFormAndLeaveThemAsTheyWere) {
+  pc::Video::Page page{};
+  int column = 0, row = 0;
+  const auto keep = [&] {
+    page = m.video().Text_Page();
+    column = m.video().Cursor_Col();
+    row = m.video().Cursor_Row();
+  };
+  const auto as_kept = [&] {
+    EXPECT_EQ(m.video().Text_Page(), page);
+    EXPECT_EQ(m.video().Cursor_Col(), column);
+    EXPECT_EQ(m.video().Cursor_Row(), row);
+  };
+  const auto box_at = [&](int x, int y, std::string_view title, int title_x) {
+    return [&, x, y, title, title_x] {
+      EXPECT_EQ(test::Text_At(m, x, y, 5), "┌─[■]"_cp437);
+      EXPECT_TRUE(Shows(m, title_x, y, title, 11, 1));
+    };
+  };
+  rig.script.Key(k::Down)
+      .Then(keep)
+      .Key(k::F(1))
+      .Then(box_at(17, 5, " VKC VaRKuLoN APP GENERATOR HELP ", 23))
+      .Key(k::Esc)
+      .Then(as_kept)
+      .Key(k::Alt('a'))
+      .Then(box_at(19, 6, " About VaRKuLoN-GEN ", 30))
+      .Key(k::Enter)
+      .Then([&] {
+        as_kept();
+        EXPECT_EQ(Highlighted(), 2);
+      })
+      .Key(k::Enter)  // the courier form
+      .Type("Zip")
+      .Then(keep)
+      .Key(k::F(1))
+      .Then(box_at(16, 4, " VKC APP GENERATOR EDiTOR HELP ", 24))
+      .Key(k::Esc)
+      .Then(as_kept)
+      .Type(" Zap")
+      .Then([&] {
+        EXPECT_TRUE(test::Shows_Text(m, forms::CourierForm.fields[0].column,
+                                     forms::CourierForm.fields[0].row, "Zip Zap"));
+      })
+      .Key(k::Esc)
+      .Key(k::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(rig.script.Finished());
+}
+
+TEST_F(MainLoopTest, AFailedSaveIsToldInAMessageBox) {
+  rig.script.Key(k::Enter)
+      .Type("a/b")
+      .Key(k::F(10))
+      .Then([&] {
+        int title_row = 0;
+        for (int y = 1; y <= 25; ++y)
+          if (test::Row_Text(m, y).find(" FILE ERROR ") != std::string::npos) title_row = y;
+        ASSERT_NE(title_row, 0);
+        EXPECT_NE(test::Row_Text(m, title_row).find("[■]"_cp437), std::string::npos);
+      })
+      .Key(k::Typed('O'))
+      .Then([&] {
+        EXPECT_TRUE(Shows(m, 1, 25, "[ESC] QUiT TO MAiN  [F1] HELP  [F10] SAVE ", 11, 3));
+      })
+      .Key(k::Esc)
+      .Key(k::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(rig.script.Finished());
 }
 
 TEST_F(MainLoopTest, MainMenuRecordHoldsTheSixKinds) {
