@@ -1,7 +1,5 @@
-// The least bytes that describe a change of screen: for each run of changed cells one shortest
-// cursor move, the SGR that sets what differs from the pen in use, and the characters as UTF-8;
-// then the cursor to where it ends up. A measuring stick for any program's output, computed from
-// two screens of the terminal model, independently of how the program wrote them.
+// The least bytes that can make a change of screen: a lower bound for any program's output,
+// computed from two screens of the terminal model, independently of how the program wrote them.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +11,12 @@ namespace bench {
 // Whether two cells look the same: a blank shows only its background.
 bool Looks_Same(const vt::Cell& a, const vt::Cell& b);
 
-std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after);
+// All: every sequence the search knows (see least_bytes.cpp). Printing: every changed cell printed,
+// without REP and without erasing, for comparison with programs that draw that way.
+enum class Sequences { All, Printing };
+
+std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after,
+                        Sequences sequences = Sequences::All);
 
 // Cells that look different.
 int Changed_Cells(const vt::Screen& before, const vt::Screen& after);

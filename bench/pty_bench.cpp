@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+constexpr int Rounds = 10;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -138,19 +141,29 @@ class Session {
   vt::Screen screen_;
 };
 
-struct Row {
-  std::string name;
-  std::string value[3];
+// Bytes written for a change against the least bytes for it.
+struct Cost {
+  std::size_t bytes = 0, least = 0, least_printing = 0;
+  int cells = 0;
 };
 
-struct Result {
-  std::string first_screen, move, typed, next_field, cpu, waiting_bytes, latency, start, memory;
-};
-
-std::string Bytes_Vs_Least(std::size_t bytes, std::size_t least, int cells) {
-  char s[96];
-  std::snprintf(s, sizeof s, "%zu / %zu (%.2fx, %d cells)", bytes, least,
-                least ? static_cast<double>(bytes) / static_cast<double>(least) : 0.0, cells);
+std::string Bytes_Vs_Least(const std::vector<Cost>& runs) {
+  if (runs.empty()) return "-";
+  std::vector<double> bytes, least, printing, cells;
+  for (const Cost& c : runs) {
+    bytes.push_back(static_cast<double>(c.bytes));
+    least.push_back(static_cast<double>(c.least));
+    printing.push_back(static_cast<double>(c.least_printing));
+    cells.push_back(c.cells);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double b = median(bytes), l = median(least), p = median(printing);
+  char s[128];
+  std::snprintf(s, sizeof s, "%.0f / %.0f (%.2fx) / %.0f (%.2fx), %.0f cells", b, l,
+                l > 0 ? b / l : 0.0, p, p > 0 ? b / p : 0.0, median(cells));
   return s;
 }
 
@@ -165,13 +178,18 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// A change made by one key: the bytes, measured against the least for the cells it changed.
-std::string Key_Cost(Session& s, std::string_view key, Clock::duration quiet = 150ms) {
+Cost Change_Cost(const vt::Screen& before, const vt::Screen& after, std::size_t bytes) {
+  return {bytes, bench::Least_Bytes(before, after),
+          bench::Least_Bytes(before, after, bench::Sequences::Printing),
+          bench::Changed_Cells(before, after)};
+}
+
+// A change made by one key.
+Cost Key_Cost(Session& s, std::string_view key, Clock::duration quiet = 150ms) {
   const vt::Screen before = s.Screen();
   s.Send(key);
   const Burst b = s.Read(quiet, 1s);
-  return Bytes_Vs_Least(b.bytes.size(), bench::Least_Bytes(before, s.Screen()),
-                        bench::Changed_Cells(before, s.Screen()));
+  return Change_Cost(before, s.Screen(), b.bytes.size());
 }
 
 // An arrow key as the terminal sends it: in the application mode when the program asked for it.
@@ -179,39 +197,69 @@ std::string Arrow(const Session& s, char final) {
   return std::string(s.Screen().Mode(1) ? "\x1bO" : "\x1b[") + final;
 }
 
-void Measure_Menu(const std::vector<std::string>& argv, Result& r) {
-  // Start-up: median of five starts.
-  std::vector<double> starts;
-  for (int i = 0; i < 5; ++i) {
-    Session s(argv);
-    const Burst b = s.Read(200ms, 3s);
-    starts.push_back(Ms(b.last - s.Start()));
-  }
-  r.start = Format("%.2f ms", Median(starts));
+// What one program is measured for, run by run.
+struct Program {
+  Program(std::string name_, std::vector<std::string> menu_, std::vector<std::string> form_,
+          std::string open_form_, std::string next_field_)
+      : name(std::move(name_)),
+        menu(std::move(menu_)),
+        form(std::move(form_)),
+        open_form(std::move(open_form_)),
+        next_field(std::move(next_field_)) {}
 
-  Session s(argv);
+  std::string name;
+  std::vector<std::string> menu;  // argv of its menu, empty if it has none
+  std::vector<std::string> form;  // argv of its form
+  std::string open_form;          // keys from the start to its first form
+  std::string next_field;         // the key to the next field: "tab" or "down"
+  std::vector<double> starts, latencies;
+  std::vector<Cost> first_screen, move, form_screen, typed, field_change;
+  std::string cpu = "-", waiting_bytes = "-", memory = "-";
+};
+
+// One start of the menu: the first frame, a light-bar move, the answer to 40 keys.
+void Menu_Run(Program& p) {
+  Session s(p.menu);
   const Burst first = s.Read(300ms, 3s);
-  const vt::Screen blank(80, 25);
-  r.first_screen = Bytes_Vs_Least(first.bytes.size(), bench::Least_Bytes(blank, s.Screen()),
-                                  bench::Changed_Cells(blank, s.Screen()));
+  p.starts.push_back(Ms(first.last - s.Start()));
+  p.first_screen.push_back(Change_Cost(vt::Screen(80, 25), s.Screen(), first.bytes.size()));
   const std::string down = Arrow(s, 'B'), up = Arrow(s, 'A');
-  r.move = Key_Cost(s, down);
+  p.move.push_back(Key_Cost(s, down));
   Key_Cost(s, up);
-
-  std::vector<double> latencies;
   for (int i = 0; i < 40; ++i) {
     s.Send(i % 2 ? up : down);
     const auto sent = Clock::now();
     const Burst b = s.Read(30ms, 1s);
-    if (!b.bytes.empty()) latencies.push_back(Ms(b.first - sent));
+    if (!b.bytes.empty()) p.latencies.push_back(Ms(b.first - sent));
   }
-  r.latency = Format("%.3f ms", Median(latencies));
+}
 
+// One opening of the form: its first screen, a typed character, the move to the next field.
+void Form_Run(Program& p) {
+  Session s(p.form);
+  const Burst first = s.Read(300ms, 3s);
+  vt::Screen before(80, 25);
+  std::size_t bytes = first.bytes.size();
+  if (!p.open_form.empty()) {
+    before = s.Screen();
+    s.Send(p.open_form);
+    bytes = s.Read(300ms, 1s).bytes.size();
+  }
+  if (!s.Screen().Cursor_Visible()) return;  // no form came up
+  p.form_screen.push_back(Change_Cost(before, s.Screen(), bytes));
+  p.typed.push_back(Key_Cost(s, "x"));
+  p.field_change.push_back(Key_Cost(s, p.next_field == "tab" ? "\t" : Arrow(s, 'B')));
+}
+
+// Left alone on its menu (or form) for 10 s: CPU, bytes written, then its peak memory.
+void Idle_Run(Program& p) {
+  Session s(p.menu.empty() ? p.form : p.menu);
+  s.Read(300ms, 3s);
   const double cpu_before = s.Cpu_Seconds();
   const Burst idle = s.Read(10s, 10s);
-  r.cpu = Format("%.3f s", s.Cpu_Seconds() - cpu_before);
-  r.waiting_bytes = std::to_string(idle.bytes.size());
-  r.memory = Format("%.2f MiB", static_cast<double>(s.End()) / 1024.0);
+  p.cpu = Format("%.3f s", s.Cpu_Seconds() - cpu_before);
+  p.waiting_bytes = std::to_string(idle.bytes.size());
+  p.memory = Format("%.2f MiB", static_cast<double>(s.End()) / 1024.0);
 }
 
 }  // namespace
@@ -242,48 +290,55 @@ int main(int argc, char** argv) {
       form.push_back(v);
   }
 
-  Result ours, whiptail, dialog;
-  Measure_Menu({program}, ours);
-  Measure_Menu(menu("whiptail", "--notags"), whiptail);
-  Measure_Menu(menu("dialog", "--no-tags"), dialog);
+  std::vector<std::string> dialog_menu = menu("dialog", "--no-tags");
+  Program ours{"vkcappgen", {program}, {program}, "\r", "tab"};
+  Program whiptail{"whiptail --menu", menu("whiptail", "--notags"), {}, "", ""};
+  Program dialog{"dialog --menu / --form", dialog_menu, form, "", "down"};
+  std::vector<Program*> programs = {&ours, &whiptail, &dialog};
 
-  {  // Our forms, if the program has them: Enter on the menu opens the first.
-    Session s({program});
-    s.Read(300ms, 3s);
-    s.Send("\r");
-    s.Read(300ms, 1s);
-    if (s.Screen().Cursor_Visible()) {
-      ours.typed = Key_Cost(s, "x");
-      ours.next_field = Key_Cost(s, "\t");
-    } else {
-      ours.typed = ours.next_field = "no form yet";
-    }
-    s.End();
+  // Rounds in which every program runs once, in a new order each time, so that a burst of load
+  // on the machine does not land on one program alone.
+  struct Job {
+    Program* program;
+    void (*run)(Program&);
+  };
+  std::vector<Job> jobs;
+  for (Program* p : programs) {
+    jobs.push_back({p, Menu_Run});
+    if (!p->form.empty()) jobs.push_back({p, Form_Run});
   }
-  {
-    Session s(form);
-    s.Read(300ms, 3s);
-    dialog.typed = Key_Cost(s, "x");
-    dialog.next_field = Key_Cost(s, Arrow(s, 'B')) + " (Down)";
-    s.End();
+  std::mt19937 shuffle(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+  for (int round = 0; round < Rounds; ++round) {
+    std::shuffle(jobs.begin(), jobs.end(), shuffle);
+    for (const Job& j : jobs) j.run(*j.program);
   }
-  whiptail.typed = whiptail.next_field = "-";
+  std::shuffle(programs.begin(), programs.end(), shuffle);
+  for (Program* p : programs) Idle_Run(*p);
 
-  const auto row = [](const char* what, const std::string& a, const std::string& b,
-                      const std::string& c) {
-    std::printf("| %s | %s | %s | %s |\n", what, a.c_str(), b.c_str(), c.c_str());
+  const auto row = [&](const char* what, auto value) {
+    std::printf("| %s | %s | %s | %s |\n", what, value(ours).c_str(), value(whiptail).c_str(),
+                value(dialog).c_str());
   };
   std::printf(
-      "| 80x25 pty | vkcappgen | whiptail --menu | dialog --menu / --form |\n|---|---|---|---|\n");
-  row("first screen: bytes / least", ours.first_screen, whiptail.first_screen, dialog.first_screen);
-  row("light-bar move (Down): bytes / least", ours.move, whiptail.move, dialog.move);
-  row("typed character in a field: bytes / least", ours.typed, whiptail.typed, dialog.typed);
-  row("next field: bytes / least", ours.next_field, whiptail.next_field, dialog.next_field);
-  row("CPU over 10 s of waiting", ours.cpu, whiptail.cpu, dialog.cpu);
-  row("bytes written while waiting", ours.waiting_bytes, whiptail.waiting_bytes,
-      dialog.waiting_bytes);
-  row("key to first answer byte (median of 40)", ours.latency, whiptail.latency, dialog.latency);
-  row("start to first frame complete (median of 5)", ours.start, whiptail.start, dialog.start);
-  row("peak memory (ru_maxrss)", ours.memory, whiptail.memory, dialog.memory);
+      "| 80x25 pty, median of %d rounds | vkcappgen | whiptail --menu | "
+      "dialog --menu / --form |\n|---|---|---|---|\n",
+      Rounds);
+  row("first screen: bytes / least / least printing",
+      [](Program& p) { return Bytes_Vs_Least(p.first_screen); });
+  row("light-bar move (Down): bytes / least / least printing",
+      [](Program& p) { return Bytes_Vs_Least(p.move); });
+  row("form's first screen (Enter on the menu): bytes / least / least printing",
+      [](Program& p) { return Bytes_Vs_Least(p.form_screen); });
+  row("typed character in a field: bytes / least / least printing",
+      [](Program& p) { return Bytes_Vs_Least(p.typed); });
+  row("next field (Tab; dialog: Down): bytes / least / least printing",
+      [](Program& p) { return Bytes_Vs_Least(p.field_change); });
+  row("CPU over 10 s of waiting", [](Program& p) { return p.cpu; });
+  row("bytes written while waiting", [](Program& p) { return p.waiting_bytes; });
+  row("key to first answer byte (median)",
+      [](Program& p) { return Format("%.3f ms", Median(p.latencies)); });
+  row("start to first frame complete (median)",
+      [](Program& p) { return Format("%.2f ms", Median(p.starts)); });
+  row("peak memory (ru_maxrss)", [](Program& p) { return p.memory; });
   return 0;
 }
