@@ -1,6 +1,9 @@
 #include "info/text_list.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -9,10 +12,32 @@ namespace info {
 
 namespace {
 
-constexpr std::size_t First_Chunk_Bytes = 4 * 1024;
-constexpr std::size_t Largest_Chunk_Bytes = 1024 * 1024;
+constexpr std::size_t First_Chunk_Bytes = 64 * 1024;
+// Chunks of this size are placed on huge pages where the host offers them: a long file then
+// costs a few hundred page faults instead of tens of thousands.
+constexpr std::size_t Largest_Chunk_Bytes = 2 * 1024 * 1024;
 
 }  // namespace
+
+TextList::Chunk::Chunk(std::size_t size) : size_(size) {
+  // Mapped with room to spare, then trimmed to a boundary of its own size, so that a largest
+  // chunk covers one huge page exactly.
+  const std::size_t align = size >= Largest_Chunk_Bytes ? Largest_Chunk_Bytes : 4096;
+  const std::size_t mapped = size + align;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + align - 1) / align * align;
+  if (aligned > start) munmap(p, aligned - start);
+  const std::uintptr_t end = start + mapped;
+  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+  base_ = reinterpret_cast<std::byte*>(aligned);
+  if (align == Largest_Chunk_Bytes) madvise(base_, size, MADV_HUGEPAGE);
+}
+
+TextList::Chunk::~Chunk() {
+  if (base_) munmap(base_, size_);
+}
 
 TextList::~TextList() {
   heap_.Release(booked_);
@@ -22,11 +47,10 @@ TextList::Entry* TextList::New_Entry(std::size_t text_bytes) {
   const std::size_t align = alignof(Entry);
   const std::size_t bytes = (sizeof(Entry) + text_bytes + align - 1) / align * align;
   if (bytes > free_size_) {
-    const std::size_t grown = First_Chunk_Bytes << std::min<std::size_t>(chunks_.size(), 8);
+    const std::size_t grown = First_Chunk_Bytes << std::min<std::size_t>(chunks_.size(), 5);
     const std::size_t size = std::max(bytes, std::min(grown, Largest_Chunk_Bytes));
-    // Not value-initialised: pages that no entry reaches are never touched.
-    chunks_.emplace_back(new std::byte[size]);
-    free_ = chunks_.back().get();
+    chunks_.emplace_back(size);
+    free_ = chunks_.back().Base();
     free_size_ = size;
   }
   Entry* entry = new (free_) Entry{};

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -53,11 +52,27 @@ class TextList {
     const char* Text() const { return reinterpret_cast<const char*>(this + 1); }
   };
 
-  // Host storage for entries and their text, handed out back to back from large chunks.
+  // Host memory for entries and their text, handed out back to back from large chunks.
+  class Chunk {
+   public:
+    explicit Chunk(std::size_t size);
+    ~Chunk();
+    Chunk(Chunk&& other) noexcept : base_(other.base_), size_(other.size_) {
+      other.base_ = nullptr;
+    }
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    Chunk& operator=(Chunk&&) = delete;
+    std::byte* Base() const { return base_; }
+
+   private:
+    std::byte* base_;
+    std::size_t size_;
+  };
   Entry* New_Entry(std::size_t text_bytes);
 
   pc::Heap& heap_;
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::vector<Chunk> chunks_;
   std::byte* free_ = nullptr;  // the unused tail of the last chunk
   std::size_t free_size_ = 0;
 
