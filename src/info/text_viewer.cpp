@@ -1,5 +1,7 @@
 #include "info/text_viewer.h"
 
+#include <algorithm>
+
 #include "info/window_colours.h"
 #include "pc/machine.h"
 
@@ -11,10 +13,13 @@ namespace {
 constexpr Corners Viewer_Move_Area{1, 1, 80, 23};
 constexpr Corners Viewer_Corners{10, 3, 70, 22};
 
-// The largest area a window inside the move area saves under itself: all of it, and the shadow
-// row below it. The lines leave this much free, so that a file too long for the memory still
-// gets its window, even zoomed.
-constexpr std::size_t Window_Reserve_Bytes = 2 * 80 * 24;
+// What the window needs at most: the area it saves under itself when it fills the move area
+// (with the shadow row below it), and what a move or resize needs on top. The lines leave this
+// much free, so that a file too long for the memory is still shown in a window that can be
+// zoomed, moved and resized.
+constexpr std::size_t Largest_Save_Bytes = 2 * 80 * 24;
+constexpr std::size_t Move_Bytes = 2 * (80 * 25 + 80 * 23);
+constexpr std::size_t Window_Reserve_Bytes = Largest_Save_Bytes + Move_Bytes;
 
 }  // namespace
 
@@ -35,10 +40,11 @@ TextViewer::~TextViewer() {
 
 LoadStatus TextViewer::Load(std::string_view name, const std::string& path) {
   pc::Heap& heap = services_.machine.heap();
-  const bool reserved = heap.Allocate(Window_Reserve_Bytes);
+  const std::size_t reserved = std::min(heap.Max_Avail(), Window_Reserve_Bytes);
+  heap.Allocate(reserved);
   Lines = std::make_unique<TextList>(heap);
   const LoadStatus status = Load_Text_File(path, *Lines);
-  if (reserved) heap.Release(Window_Reserve_Bytes);
+  heap.Release(reserved);
   if (status == LoadStatus::Not_Opened) return status;
   Window.Set_Window_Title(name);
   Loaded = true;
@@ -85,9 +91,11 @@ void TextViewer::Run() {
   }
   InputEvent e = 0;
   for (;;) {
+    Window.Draw_Scroll_Bars(At.Top, At.Total, At.Left, At.Widest);
     e = input.Read_Event();
     int column = input.Mouse_Column();
     int row = input.Mouse_Row();
+    Window.Window_Event(e, column, row);
     if (e == event::F10 || e == event::Esc || e == event::Window_Closed) break;
     if (e == event::Window_Resized) {
       Take_Size();

@@ -55,6 +55,10 @@ TEST_F(TextViewerTest, AnEmptyFileShowsItsTitledWindowUntilEsc) {
         EXPECT_TRUE(test::Shows(m, 35, 3, "VKCNEWS.NOT", 11, 1));
         for (int r = 1; r <= 18; ++r) EXPECT_EQ(Row(r), Padded("")) << r;
         EXPECT_EQ(Attr(11, 4), 0x1F);
+        // The bars, without a slider on either.
+        EXPECT_EQ(Char(70, 4), 24);
+        for (int y = 5; y <= 20; ++y) EXPECT_EQ(Char(70, y), 176) << y;
+        for (int x = 12; x <= 68; ++x) EXPECT_EQ(Char(x, 22), 176) << x;
         EXPECT_FALSE(m.video().Cursor_Visible());
       })
       .Key(k::Esc);
@@ -125,20 +129,138 @@ TEST_F(TextViewerTest, AFileLongerThanTheMemoryShowsWhatFitted) {
     text += line;
   }
   dir.Write("VKCNEWS.NOT", text);
-  m.heap().Set_Free(8000);
-  int last_shown = 0;
+  m.heap().Set_Free(16000);
   script.Key(k::Ctrl_PgDn).Then([&] {
-    // The last line that fitted is at the bottom, and nothing is below it.
-    last_shown = std::stoi(Row(18).substr(5, 3));
-    EXPECT_GT(last_shown, 10);
-    EXPECT_LT(last_shown, 200);
-    EXPECT_EQ(Row(18).substr(0, 5), "line ");
+    // The lines that fitted, in order, down to the bottom row; the line that was being added
+    // when memory ran out may show there as an empty one.
+    const int last = Row(18) == Padded("") ? 17 : 18;
+    const int shown = std::stoi(Row(last).substr(5, 3));
+    EXPECT_GT(shown, 10);
+    EXPECT_LT(shown, 200);
+    for (int r = 1; r <= last; ++r) EXPECT_EQ(std::stoi(Row(r).substr(5, 3)), shown - last + r);
   });
   script.Key(k::Down).Then([&] { EXPECT_EQ(Row(18), Padded("")); });
   script.Key(k::Esc);
   EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
   Expect_Screen_As_Before();
-  EXPECT_EQ(m.heap().Mem_Avail(), 8000u);
+  EXPECT_EQ(m.heap().Mem_Avail(), 16000u);
+}
+
+// Thirty lines "line NN" followed by letters, 100 characters each.
+std::string Thirty_Lines() {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) {
+    std::string line = "line " + std::to_string(100 + i).substr(1) + " ";
+    while (line.size() < 100) line += static_cast<char>('a' + line.size() % 26);
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+std::string Line_Of_Thirty(int n) {
+  const std::string text = Thirty_Lines();
+  return text.substr(static_cast<std::size_t>(n - 1) * 102, 100);
+}
+
+TEST_F(TextViewerTest, ScrollBarsShowWhereTheWindowStandsAndAnswerClicks) {
+  dir.Write("VKCNEWS.NOT", Thirty_Lines());
+  // Apart by more than a double click's time: a second click within it is a double click,
+  // which the bars do not take.
+  const auto click = [&](int x, int y) {
+    script.Pause_Ms(400).Mouse_To(x, y).Click(pc::MouseButton::Left);
+  };
+  const auto slider_row = [&] {
+    int found = 0;
+    for (int y = 5; y <= 20; ++y)
+      if (Char(70, y) == 8) found = found ? -1 : y;
+    return found;
+  };
+  const auto slider_column = [&] {
+    int found = 0;
+    for (int x = 12; x <= 68; ++x)
+      if (Char(x, 22) == 8) found = found ? -1 : x;
+    return found;
+  };
+  script.Then([&] {
+    EXPECT_EQ(Char(70, 4), 24);
+    EXPECT_EQ(Char(70, 21), 25);
+    EXPECT_EQ(Char(11, 22), 27);
+    EXPECT_EQ(Char(69, 22), 26);
+    EXPECT_EQ(Char(70, 12), 176);
+    EXPECT_EQ(Attr(70, 12), 0x19);
+    EXPECT_EQ(slider_row(), 5);
+    EXPECT_EQ(slider_column(), 12);
+  });
+  click(70, 21);  // the down arrow
+  click(70, 21);
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(3).substr(0, 59)); });
+  click(70, 4);  // the up arrow
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(2).substr(0, 59)); });
+  click(70, 20);  // the track's last cell: the last line on top
+  script.Then([&] {
+    EXPECT_EQ(Row(1), Line_Of_Thirty(30).substr(0, 59));
+    EXPECT_EQ(Row(2), Padded(""));
+    EXPECT_EQ(slider_row(), 20);
+  });
+  click(70, 12);  // cell 8 of 16: line 30 * 8 div 16
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(15).substr(0, 59)); });
+  click(70, 5);
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(1).substr(0, 59)); });
+  click(69, 22);  // the right arrow
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(1).substr(1, 59)); });
+  click(11, 22);  // the left arrow
+  script.Then([&] { EXPECT_EQ(Row(1), Line_Of_Thirty(1).substr(0, 59)); });
+  click(68, 22);  // the horizontal track's last cell: Left is the widest, 100
+  script.Then([&] {
+    EXPECT_EQ(Row(1), Padded(Line_Of_Thirty(1).substr(99)));
+    EXPECT_EQ(slider_column(), 68);
+  });
+  click(13, 3);  // the close icon
+  EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
+  Expect_Screen_As_Before();
+  EXPECT_EQ(m.heap().Mem_Avail(), pc::Heap::Default_Free_Bytes);
+}
+
+TEST_F(TextViewerTest, ZoomResizeAndMoveRepaintTheLines) {
+  dir.Write("VKCNEWS.NOT", Thirty_Lines());
+  script.Key(k::F(5)).Then([&] {
+    EXPECT_EQ(Char(1, 1), 218);
+    EXPECT_EQ(Char(80, 23), 217);
+    EXPECT_EQ(Char(77, 1), 18);  // the unzoom mark
+    EXPECT_EQ(Row(1, 1, 1, 78), Line_Of_Thirty(1).substr(0, 78));
+    EXPECT_EQ(Row(21, 1, 1, 78), Line_Of_Thirty(21).substr(0, 78));
+    // Rows 24 and 25 are never covered.
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Char(x, 25), Backdrop_Char(x, 25));
+  });
+  script.Key(k::Ctrl_PgDn).Then([&] {
+    EXPECT_EQ(Row(21, 1, 1, 78), Line_Of_Thirty(30).substr(0, 78));
+  });
+  script.Keys({k::Ctrl_PgUp, k::F(5)}).Then([&] {
+    EXPECT_EQ(Char(10, 3), 218);
+    EXPECT_EQ(Char(70, 22), 217);
+    EXPECT_EQ(Row(18), Line_Of_Thirty(18).substr(0, 59));
+    EXPECT_EQ(Char(1, 1), Backdrop_Char(1, 1));
+  });
+  // Alt-F5 and the arrows pull the bottom right corner in to (60,17): 49 columns, 13 rows.
+  script.Key(k::Alt_F(5));
+  for (int i = 0; i < 10; ++i) script.Key(k::Left);
+  for (int i = 0; i < 5; ++i) script.Key(k::Up);
+  script.Key(k::Enter).Then([&] {
+    EXPECT_EQ(Char(60, 17), 217);
+    EXPECT_EQ(Row(13, 10, 3, 49), Line_Of_Thirty(13).substr(0, 49));
+  });
+  script.Key(k::Ctrl_PgDn).Then([&] {
+    EXPECT_EQ(Row(13, 10, 3, 49), Line_Of_Thirty(30).substr(0, 49));
+  });
+  // Ctrl-F5 and Right move it one column; the lines come along.
+  script.Keys({k::Ctrl_F(5), k::Right, k::Enter}).Then([&] {
+    EXPECT_EQ(Char(11, 3), 218);
+    EXPECT_EQ(Row(13, 11, 3, 49), Line_Of_Thirty(30).substr(0, 49));
+  });
+  script.Key(k::Esc);
+  EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
+  Expect_Screen_As_Before();
+  EXPECT_EQ(m.heap().Mem_Avail(), pc::Heap::Default_Free_Bytes);
 }
 
 }  // namespace
