@@ -8,7 +8,15 @@ void Machine::Delay(Duration d) {
 }
 
 void Machine::Count_Loop(long n) {
-  if (n > 0) Delay(Count_Loop_Time * n);
+  if (n <= 0) return;
+  // Loops run back to back (a sweep) go on from where the last one was due to end, not from when
+  // the host woke up: a host that wakes a little late makes up for it in the next loop, and a
+  // sweep keeps its length. After anything longer than a late wake-up, counting starts afresh.
+  constexpr Duration Catch_Up = std::chrono::milliseconds(5);
+  const Duration now = clock_.Now();
+  if (now - count_until_ > Catch_Up) count_until_ = now;
+  count_until_ += Count_Loop_Time * n;
+  while (clock_.Now() < count_until_) host_->Wait(*this, count_until_, false);
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {

@@ -78,6 +78,7 @@ class Machine {
   CharGenerator char_generator_;
   BusRecord bus_;
   bool interrupts_enabled_ = true;
+  Duration count_until_{0};
 };
 
 }  // namespace pc

@@ -194,3 +194,28 @@ TEST(MachineSpeaker, PortWritesAreStampedOnTheClockAndCountingLoopsTakeTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that always wakes 30 µs after the deadline, as a real one does.
+struct LateHost : pc::Host {
+  void Wait(pc::Machine& m, std::optional<pc::Duration> deadline, bool) override {
+    m.clock().Advance_To(*deadline + std::chrono::microseconds(30));
+  }
+};
+
+TEST(MachineSpeaker, BackToBackCountingLoopsMakeUpForALateHost) {
+  LateHost host;
+  pc::Machine m(host);
+  const pc::Duration loop = 100 * pc::Machine::Count_Loop_Time;
+  for (int i = 0; i < 10; ++i) m.Count_Loop(100);
+  EXPECT_EQ(m.clock().Now(), 10 * loop + std::chrono::microseconds(30));  // not 10 x 30 late
+
+  // After a real pause, counting starts from the present.
+  m.Delay(std::chrono::milliseconds(10));
+  const pc::Duration after_pause = m.clock().Now();
+  m.Count_Loop(100);
+  EXPECT_EQ(m.clock().Now(), after_pause + loop + std::chrono::microseconds(30));
+}
+
+}  // namespace
