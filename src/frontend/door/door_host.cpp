@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "pc/program_end.h"
+#include "pc/rom_font.h"
 
 namespace frontend::door {
 
@@ -168,6 +169,33 @@ void DoorHost::Take_Answers(pc::Duration now) {
   if (answer_ == Answer::Awaited && now - asked_at_ >= times_.answer_wait) answer_ = Answer::Other;
 }
 
+void DoorHost::Sync_Font(const pc::Machine& machine) {
+  const pc::CharGenerator& generator = machine.char_generator();
+  if (generator.Font_Generation() != font_generation_) {
+    font_generation_ = generator.Font_Generation();
+    font_custom_ = false;
+    for (int code = 0; code < 256; ++code) {
+      const pc::Glyph glyph = generator.Glyph_Of(static_cast<std::uint8_t>(code));
+      std::copy(glyph.begin(), glyph.end(), font_.begin() + code * pc::Glyph_Rows);
+      if (glyph != pc::Rom_Font()[static_cast<std::size_t>(code)]) font_custom_ = true;
+    }
+  }
+  if (answer_ != Answer::Cterm) return;
+  if (font_custom_) {
+    if (!font_loaded_ || font_sent_ != font_) {
+      Write(Font_Load(Font_Slot, font_));
+      font_sent_ = font_;
+      font_loaded_ = true;
+      font_shown_ = 0;  // select it afresh, so the new shapes show
+    }
+    if (font_shown_ != Font_Slot) Write(Font_Select(Font_Slot));
+    font_shown_ = Font_Slot;
+  } else if (font_shown_ != 0) {
+    Write(Font_Select(0));
+    font_shown_ = 0;
+  }
+}
+
 void DoorHost::Take_Speaker(pc::Machine& machine) {
   if (machine.speaker().Pending_Edges() == 0) return;
   // The caller's terminal has a bell, not a speaker: a tone that starts rings it, a few times a
@@ -209,9 +237,12 @@ void DoorHost::Check_Session(pc::Duration now) {
   if (now >= last_key_ + rules_.idle_limit) Say_Goodbye(Idle_Message(rules_.idle_limit));
 }
 
-void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool) {
+void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
   for (;;) {
     Take_Speaker(machine);
+    // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
+    // load is sent once it is complete.
+    if (for_input) Sync_Font(machine);
     Present(machine);
     const pc::Duration now = Now();
     machine.clock().Advance_To(now);

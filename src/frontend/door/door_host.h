@@ -74,6 +74,7 @@ class DoorHost : public pc::Host {
   std::string Leave_Sequence() const;
   void Present(const pc::Machine& machine);
   void Take_Answers(pc::Duration now);
+  void Sync_Font(const pc::Machine& machine);
   void Take_Speaker(pc::Machine& machine);
   void Read_Input();
   void Check_Session(pc::Duration now);
@@ -99,6 +100,11 @@ class DoorHost : public pc::Host {
   Answer answer_ = Answer::Other;
   pc::Duration asked_at_{0};
   int font_shown_ = 0;  // the slot the terminal shows, 0 for its own font
+  bool font_loaded_ = false;
+  Font font_sent_{};  // what the door's slot holds
+  std::uint64_t font_generation_ = 0;
+  bool font_custom_ = false;  // the PC shows other shapes than its ROM's
+  Font font_{};
 
   bool tone_on_ = false;
   bool rung_ = false;

@@ -14,6 +14,7 @@
 #include "frontend/vt_model.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
+#include "pc/rom_font.h"
 #include "text/cp437.h"
 
 namespace {
@@ -35,8 +36,8 @@ class DoorHostTest : public ::testing::Test {
     if (caller_ >= 0) ::close(caller_);
   }
 
-  void Open(frontend::door::SessionRules rules = {}) {
-    host_.emplace(frontend::door::Connection{door_, door_, true}, rules);
+  void Open(frontend::door::SessionRules rules = {}, frontend::door::DoorTimes times = {}) {
+    host_.emplace(frontend::door::Connection{door_, door_, true}, rules, times);
     machine_.emplace(*host_);
     std::string error;
     ASSERT_TRUE(host_->Start(error)) << error;
@@ -78,6 +79,30 @@ class DoorHostTest : public ::testing::Test {
       while (const auto key = machine_->keyboard().Read_Enhanced()) keys.push_back(*key);
     }
     return keys;
+  }
+
+  // Writes one shape into the character generator as the program does.
+  void Load_Shape(std::uint8_t code, const pc::Glyph& glyph) {
+    pc::Machine& m = *machine_;
+    for (std::uint16_t reg : {0x0402, 0x0704}) m.Out_Word(pc::CharGenerator::Sequencer_Port, reg);
+    for (std::uint16_t reg : {0x0204, 0x0005, 0x0006})
+      m.Out_Word(pc::CharGenerator::Graphics_Port, reg);
+    for (int row = 0; row < pc::Glyph_Rows; ++row)
+      m.Write_Memory(pc::Machine::Font_Segment, static_cast<std::uint16_t>(code * 32 + row),
+                     glyph[static_cast<std::size_t>(row)]);
+    for (std::uint16_t reg : {0x0302, 0x0304}) m.Out_Word(pc::CharGenerator::Sequencer_Port, reg);
+    for (std::uint16_t reg : {0x0004, 0x1005, 0x0E06})
+      m.Out_Word(pc::CharGenerator::Graphics_Port, reg);
+  }
+
+  // The ROM's shapes with one changed.
+  static frontend::door::Font Rom_With(std::uint8_t code, const pc::Glyph& glyph) {
+    frontend::door::Font font{};
+    for (int c = 0; c < 256; ++c) {
+      const pc::Glyph& g = c == code ? glyph : pc::Rom_Font()[static_cast<std::size_t>(c)];
+      std::copy(g.begin(), g.end(), font.begin() + c * 16);
+    }
+    return font;
   }
 
   int door_ = -1;
@@ -201,6 +226,70 @@ TEST_F(DoorHostTest, AnIdleCallerIsDroppedCountingFromTheLastKey) {
   EXPECT_EQ(keys, std::vector<pc::KeyWord>{k::Up});
   EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
   EXPECT_NE(Received().find(": the door closes. Goodbye!\r\n"), std::string::npos);
+}
+
+constexpr std::string_view Cterm_Answer = "\x1b[=67;84;101;114;109;1;316c";
+constexpr pc::Glyph Slashed_Zero = {0x00, 0x00, 0x7C, 0xC6, 0xCE, 0xCE, 0xD6, 0xD6,
+                                    0xE6, 0xE6, 0xC6, 0x7C, 0x00, 0x00, 0x00, 0x00};
+
+TEST_F(DoorHostTest, ACtermTerminalGetsTheProgramsFontAndItsOwnAgainAtTheEnd) {
+  Open();
+  const std::string load = frontend::door::Font_Load(43, Rom_With('0', Slashed_Zero));
+  Send(Cterm_Answer);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);  // the answer is no key
+  Load_Shape('0', Slashed_Zero);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  std::string out = Received();
+  EXPECT_NE(out.find(load + "\x1b[0;43 D"), std::string::npos);
+  EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
+  // Sent once: waiting on changes nothing.
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  EXPECT_EQ(Received(), "");
+  // The standard shapes again: the terminal's own font, without a load.
+  Load_Shape('0', pc::Rom_Font()['0']);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  EXPECT_EQ(Received(), "\x1b[0;0 D");
+  // Custom once more, already loaded: only selected; and the end gives the terminal its own.
+  Load_Shape('0', Slashed_Zero);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  EXPECT_EQ(Received(), "\x1b[0;43 D");
+  host_->Finish(*machine_);
+  EXPECT_TRUE(Received().ends_with("\x1b[0m\x1b[0;0 D\x1b[?7h\x1b[?25h"));
+}
+
+TEST_F(DoorHostTest, NoFontWithoutATimelyCtermAnswerOfTheRightVersion) {
+  struct Case {
+    const char* what;
+    std::string_view answer;
+    std::chrono::milliseconds delay;
+    bool font;
+  };
+  const Case cases[] = {
+      {"no answer", "", 0ms, false},
+      {"a VT100's answer", "\x1b[?1;2c", 0ms, false},
+      {"CTerm older than 1.61", "\x1b[=67;84;101;114;109;1;60c", 0ms, false},
+      {"too late", Cterm_Answer, 250ms, false},
+      {"after the font, in time", Cterm_Answer, 50ms, true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    frontend::door::DoorTimes times;
+    times.answer_wait = 150ms;
+    Open({}, times);
+    Load_Shape('0', Slashed_Zero);
+    EXPECT_EQ(Run([&] {
+                Read_Keys(1, c.delay);
+                Send(c.answer);
+                Read_Keys(1, 100ms);
+              }),
+              std::nullopt);
+    const std::string out = Received();
+    EXPECT_EQ(out.find("CTerm:Font") != std::string::npos, c.font) << c.what;
+    EXPECT_EQ(out.find("\x1b[0;43 D") != std::string::npos, c.font) << c.what;
+    host_->Finish(*machine_);
+    EXPECT_EQ(Received().find("\x1b[0;0 D") != std::string::npos, c.font) << c.what;
+  }
 }
 
 }  // namespace
