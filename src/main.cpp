@@ -2,8 +2,10 @@
 // a bulletin board.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/door/door_host.h"
@@ -22,11 +24,24 @@ std::string_view Env(const char* name) {
   return value ? value : "";
 }
 
+// A folder for the files that is not there would only show when an applicant saves.
+bool Folders_Exist(const frontend::terminal::Options& options) {
+  for (const auto& [option, folder] :
+       {std::pair{"--upload-dir", options.upload_dir}, {"--text-dir", options.text_dir}}) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      std::fprintf(stderr, "vkcappgen: %s %s: no such folder\n", option, folder.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 // Runs the program to its end: its exit code and the line it leaves for standard output.
 pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::terminal::Options& options) {
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
   try {
-    shell::Program program(machine);
+    shell::Program program(machine, {options.upload_dir, options.text_dir});
     program.Run();
   } catch (pc::ProgramEnd& end) {
     return std::move(end);
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
     std::fputs(command.err.c_str(), stderr);
     return command.exit_code;
   }
+  if (!Folders_Exist(command.options)) return 2;
   if (!command.options.door_file.empty()) return Run_Door(command.options);
   const term::Environment env{Env("TERM"), Env("COLORTERM"),
                               term::Locale_Is_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};

@@ -35,11 +35,19 @@ bool Is_Regular_File(const struct stat& st) {
 }  // namespace
 
 std::optional<std::string> Find_In_Current_Directory(std::string_view name) {
-  const std::string exact(name);
+  return Find_In_Directory(name, ".");
+}
+
+std::optional<std::string> Find_In_Directory(std::string_view name, const std::string& directory) {
+  // The current directory's entries are named as they are; another directory's with its path.
+  const auto in = [&](std::string_view entry) {
+    return directory == "." ? std::string(entry) : directory + "/" + std::string(entry);
+  };
+  const std::string exact = in(name);
   struct stat st;
   if (lstat(exact.c_str(), &st) == 0) return exact;
 
-  DIR* dir = opendir(".");
+  DIR* dir = opendir(directory.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (const dirent* entry = readdir(dir)) {
@@ -48,7 +56,8 @@ std::optional<std::string> Find_In_Current_Directory(std::string_view name) {
       found = std::string(candidate);
   }
   closedir(dir);
-  return found;
+  if (!found) return std::nullopt;
+  return in(*found);
 }
 
 LoadStatus Load_Text_File(const std::string& path, TextList& lines) {

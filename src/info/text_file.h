@@ -1,4 +1,4 @@
-// Finding and reading the text files the viewer shows, in the current directory.
+// Finding and reading the text files the viewer shows, in the current directory or another.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,8 @@ enum class LoadStatus {
 // none. DOS names ignore case: when nothing has exactly that name, an entry whose name matches
 // it ignoring case is taken (the first in byte order when there are several).
 std::optional<std::string> Find_In_Current_Directory(std::string_view name);
+// The same in `directory`; the path returned leads there.
+std::optional<std::string> Find_In_Directory(std::string_view name, const std::string& directory);
 
 // Reads the file's lines into `lines` until the file or the memory ends. Only a regular file is
 // opened; anything else of that name (a directory, a pipe, a device) gives Not_Opened without

@@ -115,8 +115,8 @@ void TextViewer::Run() {
   }
 }
 
-void View_Text_File(WindowServices& services, std::string_view name) {
-  const std::optional<std::string> path = Find_In_Current_Directory(name);
+void View_Text_File(WindowServices& services, std::string_view name, const std::string& directory) {
+  const std::optional<std::string> path = Find_In_Directory(name, directory);
   if (!path) return;
   TextViewer viewer(services);
   if (viewer.Load(name, *path) == LoadStatus::Not_Opened) return;
@@ -127,12 +127,12 @@ void View_Text_File(WindowServices& services, std::string_view name) {
   viewer.Run();
 }
 
-void Show_News(WindowServices& services) {
-  View_Text_File(services, News_File_Name);
+void Show_News(WindowServices& services, const std::string& directory) {
+  View_Text_File(services, News_File_Name, directory);
 }
 
-void Show_Rules(WindowServices& services) {
-  View_Text_File(services, Rules_File_Name);
+void Show_Rules(WindowServices& services, const std::string& directory) {
+  View_Text_File(services, Rules_File_Name, directory);
 }
 
 }  // namespace info

@@ -53,10 +53,11 @@ class TextViewer {
   bool cursor_noted_ = false;
 };
 
-// The whole viewer for one file name: nothing happens when no such file exists or it cannot be
-// read.
-void View_Text_File(WindowServices& services, std::string_view name);
-void Show_News(WindowServices& services);
-void Show_Rules(WindowServices& services);
+// The whole viewer for one file name in `directory`: nothing happens when no such file exists or
+// it cannot be read.
+void View_Text_File(WindowServices& services, std::string_view name,
+                    const std::string& directory = ".");
+void Show_News(WindowServices& services, const std::string& directory = ".");
+void Show_Rules(WindowServices& services, const std::string& directory = ".");
 
 }  // namespace info

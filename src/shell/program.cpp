@@ -12,8 +12,9 @@
 
 namespace shell {
 
-Program::Program(pc::Machine& machine)
+Program::Program(pc::Machine& machine, Places places)
     : machine_(machine),
+      places_(std::move(places)),
       screen_(machine),
       console_(screen_),
       windows_(screen_, machine_.heap()),
@@ -85,8 +86,8 @@ void Program::Main_Hotkeys(screen::KeyCode& key) {
   if (key == screen::key::F1) info::Show_Main_Help(pop_ups_);
   if (key == screen::key::Alt_X) Exit_Program();
   if (key == screen::key::Alt_A) info::Show_About_Box(pop_ups_);
-  if (key == screen::key::Alt_N) info::Show_News(pop_ups_);
-  if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_);
+  if (key == screen::key::Alt_N) info::Show_News(pop_ups_, places_.text_dir.string());
+  if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_, places_.text_dir.string());
 }
 
 void Program::Run_Pick(ApplicationKind kind) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "fields/field_editor.h"
 #include "forms/form_runner.h"
@@ -19,9 +20,15 @@ namespace shell {
 
 using forms::ApplicationKind;
 
+// Where the program's files are: the applications it saves, the news and rules it shows.
+struct Places {
+  std::filesystem::path upload_dir = ".";
+  std::filesystem::path text_dir = ".";
+};
+
 class Program {
  public:
-  explicit Program(pc::Machine& machine);
+  explicit Program(pc::Machine& machine, Places places = {});
 
   // Runs until the program ends, which it does only by throwing pc::ProgramEnd.
   [[noreturn]] void Run();
@@ -42,13 +49,14 @@ class Program {
 
   pc::Machine& machine_;
   CharacterFont font_{machine_};
+  Places places_;
   screen::TextScreen screen_;
   screen::Console console_;
   screen::Windows windows_;
   screen::KeyReader keys_;
   menu::Menu menu_;
   fields::FieldEditor fields_{screen_, keys_, machine_.heap()};
-  forms::FormRunner forms_{screen_, console_, keys_, fields_};
+  forms::FormRunner forms_{screen_, console_, keys_, fields_, places_.upload_dir};
   info::InputReader input_{machine_};
   info::WindowServices pop_ups_{machine_, screen_, console_, input_};
   menu::MenuRecord main_menu_;

@@ -1,8 +1,11 @@
 // The real program as a board runs it: a drop file, and the caller on a socket or on pipes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "frontend/door/door_process.h"
 #include "frontend/door/door_wire.h"
@@ -161,6 +164,127 @@ TEST_F(DoorProgram, AnAsciiCallerGetsOneLineAndNoTimeLeftAGoodbye) {
               std::string::npos);
     EXPECT_TRUE(door.Bytes().ends_with("\x1b[?7h\x1b[?25h"));
   }
+}
+
+bool Coder_Form_Up(const vt::Screen& s) {
+  return s.Row_Text(23).find("Enter your handle right there") != std::string::npos;
+}
+
+std::set<std::string> Names_In(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::string Read_File(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Fills the CODER form's first three fields with BBS-terminal keys, each giving `answer`'s
+// pieces: BackSpace 08h, Home CSI H, Del 7Fh, End CSI K, Tab to the next field.
+constexpr std::string_view Coder_Keys =
+    "Zip Zapq\x08\t"            // Zip Zap
+    "affil\x1b[H\x7f\x1b[Ks\t"  // ffils
+    "Xcity\x1b[H\x7f";          // city
+const std::string Coder_File = [] {
+  std::string s = "Zip Zap\r\nffils\r\ncity\r\n";
+  for (int i = 4; i <= 13; ++i) s += "\r\n";
+  return s;
+}();
+constexpr std::string_view F10 = "\x1b[21~";
+
+TEST_F(DoorProgram, ACallerFillsAFormWithBbsKeysAndItLandsInTheUploadFolder) {
+  const std::filesystem::path uploads =
+      std::filesystem::temp_directory_path() / ("vkc-uploads-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(uploads);
+  DoorProcess door(DoorProcess::Setup().Arg("--upload-dir").Arg(uploads.string()));
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+  door.Send("\r");
+  ASSERT_TRUE(door.Wait_For(Coder_Form_Up)) << door.Screen().Row_Text(23);
+  door.Send(Coder_Keys);
+  door.Send(F10);
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+  EXPECT_EQ(Names_In(uploads), std::set<std::string>{"ZipZ-cod.vkc"});
+  EXPECT_EQ(Read_File(uploads / "ZipZ-cod.vkc"), Coder_File);
+  // Nothing lands beside the drop file.
+  EXPECT_EQ(Names_In(door.Folder()), std::set<std::string>{"DOOR32.SYS"});
+  EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+  door.Send("\x1bx");
+  EXPECT_EQ(door.Exit_Code(), 0);
+  std::filesystem::remove_all(uploads);
+}
+
+TEST_F(DoorProgram, HangUpInTheMiddleOfAFormEndsWithinASecondAndSavesNothing) {
+  DoorProcess door(DoorProcess::Setup().Arg("--upload-dir").Arg("."));
+  ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+  door.Send("\r");
+  ASSERT_TRUE(door.Wait_For(Coder_Form_Up));
+  door.Send(Coder_Keys);
+  door.Settle();
+  const auto start = std::chrono::steady_clock::now();
+  door.Hang_Up();
+  EXPECT_EQ(door.Exit_Code(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_EQ(Names_In(door.Folder()), std::set<std::string>{"DOOR32.SYS"});
+}
+
+TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
+  const std::filesystem::path uploads =
+      std::filesystem::temp_directory_path() / ("vkc-shared-uploads-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(uploads);
+  std::filesystem::create_directories(uploads);
+  // Two nodes, the same handle, different long answers: one save is all of one file.
+  const std::string answers[2] = {std::string(60, 'a'), std::string(60, 'b')};
+  std::string expected[2];
+  std::string keys[2];
+  for (int n = 0; n < 2; ++n) {
+    expected[n] = "Zip Zap\r\n";
+    keys[n] = "\rZip Zap";
+    for (int field = 2; field <= 13; ++field) {
+      keys[n] += "\t" + answers[n].substr(0, 20);
+      expected[n] += answers[n].substr(0, 20) + "\r\n";
+    }
+    keys[n] += F10;
+  }
+  constexpr int Rounds = 15;
+  DoorProcess first(DoorProcess::Setup().Arg("--upload-dir").Arg(uploads.string()));
+  DoorProcess second(DoorProcess::Setup().Line(11, "4").Arg("--upload-dir").Arg(uploads.string()));
+  ASSERT_TRUE(first.Wait_For(DoorProcess::Menu_Up));
+  ASSERT_TRUE(second.Wait_For(DoorProcess::Menu_Up));
+  std::string all[2];
+  for (int round = 0; round < Rounds; ++round)
+    for (int n = 0; n < 2; ++n) all[n] += keys[n];
+  first.Send(all[0]);
+  second.Send(all[1]);
+  // Watch the file while both save over and over.
+  int reads = 0;
+  const auto until = std::chrono::steady_clock::now() + 8s;
+  while (std::chrono::steady_clock::now() < until) {
+    first.Settle(1ms);
+    second.Settle(1ms);
+    const std::string now = Read_File(uploads / "ZipZ-cod.vkc");
+    if (!now.empty()) {
+      ++reads;
+      ASSERT_TRUE(now == expected[0] || now == expected[1]) << now;
+    }
+    const auto count = [](const std::string& wire) {
+      std::size_t n = 0;
+      for (std::size_t at = 0; (at = wire.find("Slap Enter", at)) != std::string::npos; ++at) ++n;
+      return n;
+    };
+    if (count(first.Wire()) > Rounds && count(second.Wire()) > Rounds) break;
+  }
+  EXPECT_GT(reads, 0);
+  first.Send("\x1bx");
+  second.Send("\x1bx");
+  EXPECT_EQ(first.Exit_Code(), 0);
+  EXPECT_EQ(second.Exit_Code(), 0);
+  EXPECT_EQ(Names_In(uploads), std::set<std::string>{"ZipZ-cod.vkc"});  // no temporary left
+  const std::string last = Read_File(uploads / "ZipZ-cod.vkc");
+  EXPECT_TRUE(last == expected[0] || last == expected[1]);
+  std::filesystem::remove_all(uploads);
 }
 
 }  // namespace
