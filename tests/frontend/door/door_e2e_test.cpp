@@ -287,4 +287,29 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
   std::filesystem::remove_all(uploads);
 }
 
+TEST_F(DoorProgram, TheNewsComeFromTheTextFolderAndMissingFoldersAreRefused) {
+  const std::filesystem::path texts =
+      std::filesystem::temp_directory_path() / ("vkc-texts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(texts);
+  std::ofstream(texts / "vkcnews.not", std::ios::binary) << "Board news: door opened\r\n";
+  {
+    DoorProcess door(DoorProcess::Setup().Arg("--text-dir").Arg(texts.string()));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
+    door.Send("\x1bn");  // Alt-N
+    EXPECT_TRUE(door.Wait_For([](const vt::Screen& s) {
+      for (int row = 0; row < 25; ++row)
+        if (s.Row_Text(row).find("Board news: door opened") != std::string::npos) return true;
+      return false;
+    }));
+  }
+  std::filesystem::remove_all(texts);
+  for (const char* option : {"--upload-dir", "--text-dir"}) {
+    DoorProcess door(DoorProcess::Setup().Arg(option).Arg(texts.string()));
+    EXPECT_EQ(door.Exit_Code(), 2);
+    EXPECT_EQ(door.Error_Output(),
+              std::string("vkcappgen: ") + option + " " + texts.string() + ": no such folder\n");
+    EXPECT_TRUE(door.Wire().empty());
+  }
+}
+
 }  // namespace
