@@ -312,4 +312,27 @@ TEST_F(DoorProgram, TheNewsComeFromTheTextFolderAndMissingFoldersAreRefused) {
   }
 }
 
+TEST_F(DoorProgram, TheIntroLoadsTheProgramsFontIntoACtermTerminalOnly) {
+  for (const bool cterm : {true, false}) {
+    DoorProcess door({});
+    ASSERT_TRUE(door.Wait_For([](const vt::Screen&) { return true; }, 100ms));
+    if (cterm) door.Send("\x1b[=67;84;101;114;109;1;316c");
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << cterm;
+    door.Settle();
+    const std::string bytes = door.Bytes();
+    const auto load = bytes.find("\x1bPCTerm:Font:43:");
+    EXPECT_EQ(load != std::string::npos, cterm);
+    EXPECT_EQ(bytes.find("\x1b[0;43 D") != std::string::npos, cterm);
+    if (cterm) {
+      EXPECT_GT(load, bytes.find("\x1b[c"));  // asked first
+      EXPECT_EQ(bytes.find("\x1b\\", load) - load,
+                std::string_view("\x1bPCTerm:Font:43:").size() + 5464);
+    }
+    door.Send("\x1bx");
+    EXPECT_EQ(door.Exit_Code(), 0);
+    EXPECT_EQ(door.Bytes().ends_with("\x1b[0m\x1b[0;0 D\x1b[?7h\x1b[?25h"), cterm);
+    EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+  }
+}
+
 }  // namespace

@@ -192,8 +192,8 @@ TEST_F(DoorHostTest, AHangUpFoundWhileWritingEndsTheProgramToo) {
 TEST_F(DoorHostTest, TheCallersTimeRunningOutEndsTheDoorWithAGoodbye) {
   frontend::door::SessionRules rules;
   rules.time_left = 300ms;
+  const auto start = std::chrono::steady_clock::now();  // the time counts from the door's start
   Open(rules);
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run([&] {
               for (;;) {
                 Send("x");  // a busy caller is not idle, but the time is the board's
@@ -213,8 +213,8 @@ TEST_F(DoorHostTest, TheCallersTimeRunningOutEndsTheDoorWithAGoodbye) {
 TEST_F(DoorHostTest, AnIdleCallerIsDroppedCountingFromTheLastKey) {
   frontend::door::SessionRules rules;
   rules.idle_limit = 300ms;
-  Open(rules);
   const auto start = std::chrono::steady_clock::now();
+  Open(rules);
   std::vector<pc::KeyWord> keys;
   EXPECT_EQ(Run([&] {
               machine_->Delay(200ms);
