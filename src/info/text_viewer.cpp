@@ -105,6 +105,9 @@ void TextViewer::Run() {
     }
   }
   LastEvent = e;
+  // The close icon takes the window away while the button is still down; let go of it here,
+  // or the menu underneath would take the same press as a choice.
+  if (e == event::Window_Closed) input.Wait_For_Release();
   if (pointer_was_shown)
     input.Show_Pointer();
   else

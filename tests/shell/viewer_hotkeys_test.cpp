@@ -39,4 +39,23 @@ TEST(ViewerHotkeys, AltNAndAltRShowTheirFilesOverTheMenuAndGiveItBack) {
   EXPECT_EQ(program.Pick(), 1);  // the menu chose nothing meanwhile
 }
 
+TEST(ViewerHotkeys, ClosingWithTheMouseChoosesNothingOnTheMenu) {
+  test::WorkDirectory dir;
+  dir.Write("VKCNEWS.NOT", "The news\r\n");
+  test::Rig rig;
+  pc::Machine& m = rig.machine;
+  shell::Program program(m);
+  pc::Video::Page menu{};
+  // The button is let go only after the window is gone: the menu must not take that press.
+  rig.script.Then([&] { menu = m.video().Text_Page(); })
+      .Key(k::Alt('n'))
+      .Mouse_To(13, 3)
+      .Mouse_Press(pc::MouseButton::Left)
+      .Pause_Ms(300)
+      .Mouse_Release(pc::MouseButton::Left)
+      .Then([&] { EXPECT_EQ(m.video().Text_Page(), menu); })
+      .Key(k::Alt('x'));
+  EXPECT_EQ(rig.Run([&] { program.Run(); }), 0);
+}
+
 }  // namespace
