@@ -1,6 +1,7 @@
 // The least is a search over the ways a terminal program could make the change, in the
 // sequences terminal programs use for it:
-// - printing characters (UTF-8), with REP (ESC [ n b) for a row of one character;
+// - printing characters (UTF-8, or one byte each for a code page 437 terminal), with REP (ESC [ n
+// b) for a row of one character;
 // - SGR with every change merged into one sequence, or a reset (ESC [ m, ESC [ ; ... m) first;
 //   a blank needs only its background, so the pen it is printed with may already carry the next
 //   character's colour;
@@ -223,8 +224,9 @@ struct Unit {
 class Search {
  public:
   Search(const vt::Screen& after, const std::vector<bool>& changed, const Pens& pens,
-         bool shortcuts)
-      : after_(after),
+         bool shortcuts, Encoding encoding)
+      : encoding_(encoding),
+        after_(after),
         changed_(changed),
         pens_(pens),
         columns_(after.Columns()),
@@ -237,6 +239,7 @@ class Search {
     return {Look_Of(cell.pen), Blank(cell.ch)};
   }
   long Bytes_At(int c, int r) const {
+    if (encoding_ == Encoding::Cp437) return 1;
     std::string utf8;
     text::Append_Utf8(utf8, after_.At(c, r).ch);
     return static_cast<long>(utf8.size());
@@ -331,6 +334,7 @@ class Search {
     return v;
   }
 
+  Encoding encoding_;
   const vt::Screen& after_;
   const std::vector<bool>& changed_;
   const Pens& pens_;
@@ -339,8 +343,9 @@ class Search {
 };
 
 // The least bytes from `start` (the cursor, the pen) when the screen shows `shown` beforehand.
-long Least_From(const std::vector<vt::Cell>& shown, const vt::Screen& after, Position start,
-                const std::vector<long>& start_costs, const Pens& pens, bool shortcuts) {
+long Least_From(Encoding encoding, const std::vector<vt::Cell>& shown, const vt::Screen& after,
+                Position start, const std::vector<long>& start_costs, const Pens& pens,
+                bool shortcuts) {
   const int columns = after.Columns(), rows = after.Rows();
   std::vector<bool> changed(shown.size());
   for (int r = 0; r < rows; ++r)
@@ -348,7 +353,7 @@ long Least_From(const std::vector<vt::Cell>& shown, const vt::Screen& after, Pos
       const std::size_t i = static_cast<std::size_t>(r * columns + c);
       changed[i] = !Looks_Same(shown[i], after.At(c, r));
     }
-  const Search search(after, changed, pens, shortcuts);
+  const Search search(after, changed, pens, shortcuts, encoding);
 
   std::vector<Unit> runs;
   for (int r = 0; r < rows; ++r)
@@ -416,7 +421,8 @@ int Changed_Cells(const vt::Screen& before, const vt::Screen& after) {
   return n;
 }
 
-std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after, Sequences sequences) {
+std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after, Sequences sequences,
+                        Encoding encoding) {
   const bool shortcuts = sequences == Sequences::All;
   const int columns = after.Columns(), rows = after.Rows();
   std::vector<vt::Cell> shown;
@@ -435,7 +441,7 @@ std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after, Seque
   std::vector<long> start(pens.Size(), Infinite);
   start[pens.Index(pen)] = 0;
   const Position cursor{before.Cursor_Column(), before.Cursor_Row(), false};
-  long best = Least_From(shown, after, cursor, start, pens, shortcuts);
+  long best = Least_From(encoding, shown, after, cursor, start, pens, shortcuts);
 
   // Or the whole screen erased first, in the background most of the new screen shows.
   std::vector<std::pair<int, int>> count;
@@ -453,7 +459,7 @@ std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after, Seque
     for (std::size_t i = 0; i < costs.size(); ++i)
       costs[i] = pens.At(i).back == back ? costs[i] + 4 : Infinite;
     std::vector<vt::Cell> cleared(shown.size(), vt::Cell{U' ', vt::Pen{.back = back}});
-    best = std::min(best, Least_From(cleared, after, cursor, costs, pens, shortcuts));
+    best = std::min(best, Least_From(encoding, cleared, after, cursor, costs, pens, shortcuts));
   }
 
   if (after.Cursor_Visible() != before.Cursor_Visible()) best += 6;

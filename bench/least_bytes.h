@@ -15,8 +15,11 @@ bool Looks_Same(const vt::Cell& a, const vt::Cell& b);
 // without REP and without erasing, for comparison with programs that draw that way.
 enum class Sequences { All, Printing };
 
+// How characters go to the terminal: UTF-8, or one code page 437 byte each.
+enum class Encoding { Utf8, Cp437 };
+
 std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after,
-                        Sequences sequences = Sequences::All);
+                        Sequences sequences = Sequences::All, Encoding encoding = Encoding::Utf8);
 
 // Cells that look different.
 int Changed_Cells(const vt::Screen& before, const vt::Screen& after);

@@ -1,0 +1,238 @@
+// What a caller on a slow link waits for: the program run as a door (a DOOR32.SYS and a socket
+// pair, comm type 2) beside the program in an 80x25 pseudo-terminal, the bytes of its first
+// screen, a light-bar move, a form's first screen, a typed character and a field change, against
+// the least bytes for the cells that changed, and the seconds those bytes take at 9600 and
+// 28800 bps. Prints a Markdown table.
+//
+//   vkc_door_bench PROGRAM      (PROGRAM: the path of vkcappgen)
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "least_bytes.h"
+#include "text/cp437.h"
+#include "vt_model.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int Rounds = 5;
+
+// One way of talking to the program: the caller's end of a socket, or a pty's master.
+class Link {
+ public:
+  Link(const std::string& program, bool door) : door_(door) {
+    if (door) {
+      char folder[] = "/tmp/vkc-door-bench-XXXXXX";
+      folder_ = ::mkdtemp(folder) ? folder : "/tmp";
+      int fds[2];
+      ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
+      fd_ = fds[0];
+      std::ofstream(folder_ + "/DOOR32.SYS")
+          << "2\r\n"
+          << fds[1] << "\r\n9600\r\nBench\r\n1\r\nZip Zap\r\nZip Zap\r\n50\r\n60\r\n1\r\n1\r\n";
+      pid_ = ::fork();
+      if (pid_ == 0) {
+        ::close(fds[0]);
+        ::chdir(folder_.c_str());
+        ::execl(program.c_str(), program.c_str(), "--door", "DOOR32.SYS", nullptr);
+        ::_exit(127);
+      }
+      ::close(fds[1]);
+    } else {
+      winsize ws{};
+      ws.ws_col = 80;
+      ws.ws_row = 25;
+      pid_ = ::forkpty(&fd_, nullptr, nullptr, &ws);
+      if (pid_ == 0) {
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("COLORTERM");
+        ::execl(program.c_str(), program.c_str(), nullptr);
+        ::_exit(127);
+      }
+    }
+  }
+  ~Link() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(fd_);
+    if (door_) std::filesystem::remove_all(folder_);
+  }
+
+  void Send(std::string_view keys) { (void)!::write(fd_, keys.data(), keys.size()); }
+
+  // Output until none has come for `quiet` (waiting up to `first` for the first byte).
+  std::string Read(Clock::duration quiet, Clock::duration first = 3s) {
+    std::string burst;
+    auto deadline = Clock::now() + first;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[65536];
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      burst.append(buffer, static_cast<std::size_t>(n));
+      deadline = Clock::now() + quiet;
+    }
+    wire_ += burst;
+    return burst;
+  }
+
+  // The screen as the caller's terminal shows it.
+  vt::Screen Screen() const {
+    vt::Screen s(80, 25);
+    if (!door_) {
+      s.Feed(wire_);
+      return s;
+    }
+    std::string utf8;  // telnet's doubled 255 undone, code page 437 as UTF-8 for the model
+    for (std::size_t i = 0; i < wire_.size(); ++i) {
+      const auto b = static_cast<unsigned char>(wire_[i]);
+      if (b == 255 && i + 1 < wire_.size() && static_cast<unsigned char>(wire_[i + 1]) == 255) ++i;
+      if (b < 0x80)
+        utf8 += static_cast<char>(b);
+      else
+        text::Append_Utf8(utf8, text::Cp437_Unicode[b]);
+    }
+    s.Feed(utf8);
+    return s;
+  }
+
+  bool door() const { return door_; }
+
+ private:
+  bool door_;
+  std::string folder_;
+  int fd_ = -1;
+  pid_t pid_ = -1;
+  std::string wire_;
+};
+
+struct Cost {
+  std::size_t bytes = 0, least = 0, printing = 0;
+  int cells = 0;
+};
+
+Cost Change(const Link& link, const vt::Screen& before, std::size_t bytes) {
+  const vt::Screen after = link.Screen();
+  const auto encoding = link.door() ? bench::Encoding::Cp437 : bench::Encoding::Utf8;
+  return {bytes, bench::Least_Bytes(before, after, bench::Sequences::All, encoding),
+          bench::Least_Bytes(before, after, bench::Sequences::Printing, encoding),
+          bench::Changed_Cells(before, after)};
+}
+
+bool Shows(const vt::Screen& s, int row, std::string_view text) {
+  return s.Row_Text(row).find(text) != std::string::npos;
+}
+
+struct Figures {
+  std::vector<std::size_t> to_menu;  // every byte from the start to the menu
+  std::vector<Cost> menu, move, form, typed, field;
+};
+
+void Round(const std::string& program, bool door, Figures& f) {
+  Link link(program, door);
+  // The intro's lines come in bursts; the menu is the burst that puts up the status line.
+  std::size_t total = 0, last = 0;
+  vt::Screen before(80, 25);
+  for (int i = 0; i < 20 && !Shows(link.Screen(), 24, "Slap Enter"); ++i) {
+    before = link.Screen();
+    last = link.Read(300ms).size();
+    total += last;
+  }
+  f.to_menu.push_back(total);
+  // The last burst drew the menu over the intro's last screen.
+  f.menu.push_back(Change(link, before, last));
+  const auto step = [&](std::string_view keys, std::vector<Cost>& into) {
+    const vt::Screen was = link.Screen();
+    link.Send(keys);
+    const std::size_t bytes = link.Read(150ms).size();
+    into.push_back(Change(link, was, bytes));
+  };
+  step("\x1b[B", f.move);
+  step("\x1b[A\r", f.form);
+  step("x", f.typed);
+  step("\t", f.field);
+}
+
+std::size_t Median(std::vector<std::size_t> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+Cost Median(const std::vector<Cost>& costs) {
+  std::vector<std::size_t> b, l, p, c;
+  for (const Cost& x : costs) {
+    b.push_back(x.bytes);
+    l.push_back(x.least);
+    p.push_back(x.printing);
+    c.push_back(static_cast<std::size_t>(x.cells));
+  }
+  return {Median(b), Median(l), Median(p), static_cast<int>(Median(c))};
+}
+
+// Seconds on a serial-speed link: ten bits a byte (start, eight data, stop).
+std::string Seconds(std::size_t bytes) {
+  char s[64];
+  std::snprintf(s, sizeof s, "%.2f s / %.2f s", bytes * 10.0 / 9600, bytes * 10.0 / 28800);
+  return s;
+}
+
+std::string Show(const Cost& c) {
+  char s[160];
+  std::snprintf(s, sizeof s, "%zu / %zu (%.2fx) / %zu (%.2fx), %d cells; %s", c.bytes, c.least,
+                c.least ? double(c.bytes) / double(c.least) : 0.0, c.printing,
+                c.printing ? double(c.bytes) / double(c.printing) : 0.0, c.cells,
+                Seconds(c.bytes).c_str());
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PATH-OF-vkcappgen\n", argv[0]);
+    return 2;
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::string program =
+      std::filesystem::absolute(argv[1]).string();  // the door runs elsewhere
+  Figures door, terminal;
+  for (int r = 0; r < Rounds; ++r) {
+    Round(program, true, door);
+    Round(program, false, terminal);
+  }
+  std::printf(
+      "| median of %d rounds: bytes / least / least printing, cells; at 9600 / 28800 bps "
+      "| door (ANSI-BBS, CP437, socket) | terminal (xterm, UTF-8, pty) |\n|---|---|---|\n",
+      Rounds);
+  std::printf("| start to the menu: all bytes | %zu; %s | %zu; %s |\n", Median(door.to_menu),
+              Seconds(Median(door.to_menu)).c_str(), Median(terminal.to_menu),
+              Seconds(Median(terminal.to_menu)).c_str());
+  const auto row = [&](const char* what, const std::vector<Cost>& d, const std::vector<Cost>& t) {
+    std::printf("| %s | %s | %s |\n", what, Show(Median(d)).c_str(), Show(Median(t)).c_str());
+  };
+  row("the menu over the intro's last screen", door.menu, terminal.menu);
+  row("light-bar move (Down)", door.move, terminal.move);
+  row("form's first screen (Enter)", door.form, terminal.form);
+  row("typed character", door.typed, terminal.typed);
+  row("next field (Tab)", door.field, terminal.field);
+  return 0;
+}
