@@ -1,8 +1,9 @@
-// Starts the program on the PC stand-in, presented in the terminal or, as a door, to a caller on
-// a bulletin board.
+// Starts the program on the PC stand-in, presented in the terminal, in a desktop window or, as a
+// door, to a caller on a bulletin board.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@
 #include "pc/machine.h"
 #include "pc/program_end.h"
 #include "shell/program.h"
+#ifdef VKC_WINDOW
+#include "frontend/window/sdl_audio.h"
+#include "frontend/window/window_host.h"
+#endif
 
 namespace {
 
@@ -80,6 +85,28 @@ int Run_Door(const frontend::terminal::Options& options) {
   return end.exit_code;
 }
 
+int Run_In_Window(const frontend::terminal::Options& options) {
+#ifdef VKC_WINDOW
+  frontend::window::WindowHost host({!options.eight_dot, options.quiet});
+  std::string error;
+  if (!host.Start(error)) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return 1;
+  }
+  pc::Machine machine(host);
+  machine.mouse().Install(2);
+  const pc::ProgramEnd end = Run_Program(machine, options);
+  host.Finish(machine);
+  host.Keep_Until_Dismissed(machine);
+  if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
+  return end.exit_code;
+#else
+  (void)options;
+  std::fputs("vkcappgen: this build has no window (it was built without SDL2)\n", stderr);
+  return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,10 +119,20 @@ int main(int argc, char** argv) {
   }
   if (!Folders_Exist(command.options)) return 2;
   if (!command.options.door_file.empty()) return Run_Door(command.options);
+  if (command.options.window) return Run_In_Window(command.options);
   const term::Environment env{Env("TERM"), Env("COLORTERM"),
                               term::Locale_Is_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
   term::TerminalHost host(
       term::Choose_Presentation(env, command.options.charset, command.options.colours));
+#ifdef VKC_WINDOW
+  // Opened before the terminal is taken over, so that whatever the sound system says on
+  // standard error does not land on the program's screen.
+  std::unique_ptr<frontend::window::SdlSpeakerOutput> sound;
+  if (!command.options.quiet) sound = frontend::window::Open_Sound_Without_Window();
+  host.Set_Speaker(sound.get(), command.options.quiet);
+#else
+  host.Set_Speaker(nullptr, command.options.quiet);
+#endif
   std::string error;
   if (!host.Start(error)) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());

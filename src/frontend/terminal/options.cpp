@@ -19,13 +19,17 @@ std::string Usage() {
   s += "Usage: ";
   s += Program_Name;
   s += " [OPTION]...\n"
-       "The group's application generator, in the terminal.\n"
+       "The group's application generator, in the terminal or in a window.\n"
        "\n"
        "  --cp437       send characters as code page 437 bytes, for terminals that speak it\n"
        "  --utf8        send characters as UTF-8 (the default with a UTF-8 locale)\n"
        "  --truecolor   show the exact VGA colours as 24-bit colour (the default when\n"
        "                COLORTERM is truecolor or 24bit)\n"
        "  --16-colors   use the terminal's 16 colours\n"
+       "  --window      show the PC in a desktop window, as a VGA shows its text mode\n"
+       "                (Alt-Enter switches to the full screen and back)\n"
+       "  --8-dot       with --window, characters 8 pixels wide instead of 9\n"
+       "  --quiet       no sound: neither the speaker nor the terminal's bell\n"
        "  --free-memory KIB\n"
        "                give the PC KIB kilobytes of free memory (";
   s += std::to_string(Least_Free_Memory_KiB) + " to " + std::to_string(Most_Free_Memory_KiB);
@@ -39,7 +43,8 @@ std::string Usage() {
        "The terminal must be at least 80 columns by 25 rows. Alt-X on the main menu ends the "
        "program.\n"
        "A terminal shows no character shapes, so the program's own font changes nothing there;\n"
-       "the speaker's beeps ring the terminal bell and the intro's sweeps are silent.\n"
+       "the speaker plays through the sound device, or without one its beeps ring the\n"
+       "terminal bell and the intro's sweeps are silent. A window shows the program's font.\n"
        "\n"
        "Where files go, in the terminal and as a door:\n"
        "  --upload-dir DIR  save the application files in DIR (default: here)\n"
@@ -88,7 +93,10 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     Door,
     Idle_Minutes,
     Upload_Dir,
-    Text_Dir
+    Text_Dir,
+    Window,
+    Eight_Dot,
+    Quiet
   };
   static const option Long_Options[] = {
       {"help", no_argument, nullptr, Help},
@@ -102,6 +110,9 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"idle-minutes", required_argument, nullptr, Idle_Minutes},
       {"upload-dir", required_argument, nullptr, Upload_Dir},
       {"text-dir", required_argument, nullptr, Text_Dir},
+      {"window", no_argument, nullptr, Window},
+      {"8-dot", no_argument, nullptr, Eight_Dot},
+      {"quiet", no_argument, nullptr, Quiet},
       {nullptr, 0, nullptr, 0},
   };
   const auto Name_Of = [&](int value) {
@@ -150,6 +161,15 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
         break;
       case Sixteen:
         result.options.colours = ColourChoice::Sixteen;
+        break;
+      case Window:
+        result.options.window = true;
+        break;
+      case Eight_Dot:
+        result.options.eight_dot = true;
+        break;
+      case Quiet:
+        result.options.quiet = true;
         break;
       case Free_Memory:
         result.options.free_memory_bytes = Free_Memory_Bytes(optarg);

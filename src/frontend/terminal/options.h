@@ -1,6 +1,6 @@
 // The command line. With no option the program runs as it is in the terminal; the options choose
-// how the PC is shown there and how much free memory it has, or run the program as a door on a
-// bulletin board.
+// how the PC is shown there or in a desktop window, whether it sounds, how much free memory it
+// has, or run the program as a door on a bulletin board.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,9 @@ struct Options {
   // Where F10 saves the application file, and where the news and rules files are read.
   std::string upload_dir = ".";
   std::string text_dir = ".";
+  bool window = false;     // in a desktop window instead of the terminal
+  bool eight_dot = false;  // the window's cells 8 pixels wide instead of 9
+  bool quiet = false;      // no sound at all
 };
 
 // The range --free-memory accepts, in KiB: from a little up to several GiB.

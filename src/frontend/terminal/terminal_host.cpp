@@ -152,14 +152,22 @@ bool TerminalHost::Bell_At(pc::Duration at) {
 }
 
 void TerminalHost::Take_Speaker(pc::Machine& machine) {
-  // A terminal has no speaker: a tone that starts is its bell, and so is the BIOS's beep for a
-  // key with no room, at most a few times a second however fast they come.
+  if (quiet_) {
+    machine.speaker().Take_Edges();
+    beeps_sounded_ = machine.keyboard().Full_Beeps();
+    return;
+  }
+  // A terminal has no speaker: without a sound device a tone that starts is its bell, and so
+  // is the BIOS's beep for a key with no room, at most a few times a second however fast they
+  // come.
   bool ring = false;
   if (machine.keyboard().Full_Beeps() != beeps_sounded_) {
     beeps_sounded_ = machine.keyboard().Full_Beeps();
     ring = Bell_At(machine.clock().Now());
   }
-  if (machine.speaker().Pending_Edges() != 0) {
+  if (speaker_output_) {
+    speaker_output_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
+  } else if (machine.speaker().Pending_Edges() != 0) {
     for (const auto& edge : machine.speaker().Take_Edges()) {
       const bool on = (edge.port61 & 0x03) == 0x03;
       if (on && !tone_on_ && Bell_At(edge.at)) ring = true;
@@ -208,13 +216,16 @@ void TerminalHost::Read_Input(bool broken) {
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events_);
 }
 
-void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool) {
+void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline,
+                        bool for_input) {
   for (;;) {
     Handle_Signals();
+    const pc::Duration now = Now();
+    // A pure delay ends exactly at its deadline on the machine's clock, so that a late wake-up
+    // does not stretch the speaker's timing; the clock catches up at the next other wait.
+    machine.clock().Advance_To(!for_input && deadline ? std::min(now, *deadline) : now);
     Take_Speaker(machine);
     Present(machine);
-    const pc::Duration now = Now();
-    machine.clock().Advance_To(now);
     if (!too_small_) {
       // A small terminal shows nothing, so the program waits until it can be seen again.
       if (feed_.Deliver(machine, layout_.origin)) return;
@@ -223,6 +234,10 @@ void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadli
     std::optional<pc::Duration> until = too_small_ ? std::nullopt : deadline;
     if (const auto pending = decoder_.Deadline())
       until = until ? std::min(*until, *pending) : *pending;
+    if (speaker_output_ && !quiet_) {
+      if (const auto again = speaker_output_->Next_Call(machine.clock().Now()))
+        until = until ? std::min(*until, *again) : *again;
+    }
     pollfd fds[2] = {{tty_.In(), POLLIN, 0}, {signals::Wake_Fd(), POLLIN, 0}};
     timespec timeout{};
     if (until) timeout = To_Timespec(*until - now);

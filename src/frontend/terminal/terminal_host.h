@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sound/speaker_output.h"
 #include "frontend/terminal/input_feed.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/presentation.h"
@@ -27,6 +28,12 @@ class TerminalHost : public pc::Host {
   bool Start(std::string& error);
   // Whether the terminal reports the mouse, so the PC gets a mouse driver.
   bool Reports_Mouse() const { return presentation_.mouse; }
+  // Where the speaker goes: a sound device when there is one (else the terminal's bell rings
+  // for its tones), or nowhere at all when `quiet`.
+  void Set_Speaker(sound::SpeakerOutput* output, bool quiet) {
+    speaker_output_ = output;
+    quiet_ = quiet;
+  }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
 
@@ -59,6 +66,8 @@ class TerminalHost : public pc::Host {
   bool too_small_ = false;
   bool redraw_ = true;
   std::uint64_t shown_generation_ = 0;
+  sound::SpeakerOutput* speaker_output_ = nullptr;
+  bool quiet_ = false;
   bool tone_on_ = false;
   bool rung_ = false;
   std::uint64_t beeps_sounded_ = 0;

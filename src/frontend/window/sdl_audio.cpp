@@ -1,0 +1,83 @@
+#include "frontend/window/sdl_audio.h"
+
+#include <algorithm>
+
+namespace frontend::window {
+
+namespace {
+// More than this queued means the machine's clock ran away from the device: start afresh.
+constexpr pc::Duration Most_Queued = std::chrono::milliseconds(500);
+constexpr pc::Duration Refill = std::chrono::milliseconds(10);
+}  // namespace
+
+SdlSpeakerOutput::~SdlSpeakerOutput() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSpeakerOutput::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  subsystem_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = Sample_Rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    error = SDL_GetError();
+    return false;
+  }
+  rate_ = have.freq;
+  sound_.emplace(rate_);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+pc::Duration SdlSpeakerOutput::Queued() const {
+  const auto bytes = SDL_GetQueuedAudioSize(device_);
+  return pc::Duration{static_cast<std::int64_t>(bytes / sizeof(float)) * 1'000'000'000 / rate_};
+}
+
+void SdlSpeakerOutput::Play(const std::vector<pc::Speaker::Edge>& edges, pc::Duration now) {
+  if (!device_) return;
+  if (!edges.empty() && sound_->Silent()) {
+    // A new burst: start the time line a lead before its first edge, less what still plays.
+    const pc::Duration lead = std::max(pc::Duration{0}, Lead - Queued());
+    sound_->Skip_To(edges.front().at - lead);
+  }
+  for (const auto& edge : edges) sound_->Add(edge);
+  buffer_.clear();
+  sound_->Render_To(now, buffer_);
+  if (buffer_.empty()) return;
+  if (Queued() > Most_Queued) SDL_ClearQueuedAudio(device_);
+  SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+}
+
+std::optional<pc::Duration> SdlSpeakerOutput::Next_Call(pc::Duration now) const {
+  if (!device_ || sound_->Silent()) return std::nullopt;
+  return now + Refill;
+}
+
+void SdlSpeakerOutput::Drain(pc::Duration limit) {
+  if (!device_) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(limit, Queued()));
+  if (ms.count() > 0) SDL_Delay(static_cast<Uint32>(ms.count()));
+}
+
+}  // namespace frontend::window
+
+namespace frontend::window {
+
+std::unique_ptr<SdlSpeakerOutput> Open_Sound_Without_Window() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  auto output = std::make_unique<SdlSpeakerOutput>();
+  std::string error;
+  if (!output->Open(error)) return nullptr;
+  return output;
+}
+
+}  // namespace frontend::window

@@ -1,0 +1,271 @@
+#include "frontend/window/window_host.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "frontend/window/sdl_keys.h"
+#include "pc/program_end.h"
+
+namespace frontend::window {
+
+namespace {
+
+// Shorter waits than this are slept through exactly; the window system's own wait counts in
+// whole milliseconds, too coarse for the speaker's half-periods.
+constexpr pc::Duration Exact_Sleep_Below = std::chrono::milliseconds(2);
+constexpr pc::Duration Sound_Drain_Limit = std::chrono::seconds(1);
+constexpr const char* Title = "VKCAppGen";
+constexpr const char* Ended_Title = "VKCAppGen (ended: press a key to close)";
+
+bool Has_Blinking_Cell(const pc::Video& video) {
+  const pc::Video::Page& page = video.Text_Page();
+  for (std::size_t i = 1; i < page.size(); i += 2)
+    if (page[i] & 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(const WindowOptions& options)
+    : options_(options), raster_(options.nine_dot), start_(Now()) {}
+
+WindowHost::~WindowHost() {
+  if (enlarged_) SDL_DestroyTexture(enlarged_);
+  if (page_) SDL_DestroyTexture(page_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+pc::Duration WindowHost::Now() const {
+  return std::chrono::duration_cast<pc::Duration>(
+             std::chrono::steady_clock::now().time_since_epoch()) -
+         start_;
+}
+
+bool WindowHost::Start(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  video_ = true;
+  window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Default_Width,
+                             Default_Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_)
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              raster_.Width(), raster_.Height());
+  if (!page_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+  std::string no_sound;
+  if (!options_.quiet) audio_.Open(no_sound);  // without a sound device the PC is silent
+  return true;
+}
+
+void WindowHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    if (closed_) pc::End_Program(0);
+    const pc::Duration now = Now();
+    // A pure delay ends exactly at its deadline on the machine's clock: the program times its
+    // sounds by such delays, and a host that wakes late must not stretch them. The clock
+    // catches up with the host at the next wait that is not one.
+    if (!for_input && deadline)
+      machine.clock().Advance_To(std::min(now, *deadline));
+    else
+      machine.clock().Advance_To(now);
+    std::vector<pc::Speaker::Edge> edges = machine.speaker().Take_Edges();
+    if (!options_.quiet) audio_.Play(edges, machine.clock().Now());
+    Present(machine, now);
+    if (feed_.Deliver(machine, {})) return;
+    if (deadline && now >= *deadline) return;
+
+    std::optional<pc::Duration> until = deadline;
+    const auto sooner = [&until](std::optional<pc::Duration> t) {
+      if (t) until = until ? std::min(*until, *t) : *t;
+    };
+    sooner(Next_Blink(machine, now));
+    if (!options_.quiet) sooner(audio_.Next_Call(machine.clock().Now()));
+    if (!until) {
+      SDL_WaitEvent(nullptr);
+    } else if (*until - now < Exact_Sleep_Below) {
+      Sleep_Until(*until);
+    } else {
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*until - now);
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(ms.count()));
+    }
+  }
+}
+
+void WindowHost::Sleep_Until(pc::Duration t) {
+  const pc::Duration left = t - Now();
+  if (left <= pc::Duration{0}) return;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+  const timespec ts{static_cast<time_t>(seconds.count()),
+                    static_cast<long>((left - seconds).count())};
+  nanosleep(&ts, nullptr);
+}
+
+Overlay WindowHost::Overlay_At(pc::Machine& machine, pc::Duration now) const {
+  const auto frame =
+      static_cast<std::int64_t>(std::chrono::duration<double>(now).count() * Frame_Hz);
+  Overlay o;
+  o.cursor_lit = frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
+  o.blink_lit = frame % Text_Blink_Frames < Text_Blink_Frames / 2;
+  const pc::Mouse& mouse = machine.mouse();
+  if (mouse.Present() && mouse.Pointer_Shown()) {
+    o.pointer_column =
+        std::clamp(mouse.X() / pc::Mouse::Pixels_Per_Cell, 0, pc::Video::Columns - 1);
+    o.pointer_row = std::clamp(mouse.Y() / pc::Mouse::Pixels_Per_Cell, 0, pc::Video::Rows - 1);
+  }
+  return o;
+}
+
+std::optional<pc::Duration> WindowHost::Next_Blink(const pc::Machine& machine,
+                                                   pc::Duration now) const {
+  const pc::Video& video = machine.video();
+  int period = 0;  // frames between changes of what blinks
+  if (Has_Blinking_Cell(video)) period = Text_Blink_Frames / 2;
+  if (video.Cursor_Visible()) period = Cursor_Blink_Frames / 2;
+  if (period == 0) return std::nullopt;
+  const double frames = std::chrono::duration<double>(now).count() * Frame_Hz;
+  const double next = (std::floor(frames / period) + 1) * period;
+  return std::chrono::duration_cast<pc::Duration>(std::chrono::duration<double>(next / Frame_Hz));
+}
+
+void WindowHost::Present(pc::Machine& machine, pc::Duration now) {
+  const bool changed =
+      raster_.Draw(machine.video(), machine.char_generator(), Overlay_At(machine, now));
+  if (!page_ || (!changed && !dirty_)) return;
+  dirty_ = false;
+  SDL_UpdateTexture(page_, nullptr, raster_.Pixels().data(),
+                    raster_.Width() * static_cast<int>(sizeof(std::uint32_t)));
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  picture_ = Fit_Picture(out_w, out_h);
+  SDL_Texture* shown = page_;
+  if (SDL_RenderTargetSupported(renderer_)) {
+    const Prescale by = Prescale_For(picture_, raster_.Width(), raster_.Height());
+    if (!(by == enlarged_by_)) {
+      if (enlarged_) SDL_DestroyTexture(enlarged_);
+      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    raster_.Width() * by.x, raster_.Height() * by.y);
+      if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+      enlarged_by_ = by;
+    }
+    if (enlarged_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+      SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = enlarged_;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dest{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_RenderCopy(renderer_, shown, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+
+  // The PC draws its own pointer while its driver shows one.
+  const pc::Mouse& mouse = machine.mouse();
+  const bool hide = mouse.Present() && mouse.Pointer_Shown();
+  if (hide != pointer_hidden_) {
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    pointer_hidden_ = hide;
+  }
+}
+
+void WindowHost::Handle(const SDL_Event& event) {
+  using Kind = terminal::MouseEvent::Kind;
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
+        if (!event.key.repeat) Toggle_Full_Screen();
+      } else if (const auto key = Key_Of_Press(event.key.keysym)) {
+        feed_.Add(*key);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (const auto& key : Keys_Of_Text(event.text.text, SDL_GetModState())) feed_.Add(key);
+      break;
+    case SDL_MOUSEMOTION:
+      Mouse_Event(Kind::Move, 0, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      Mouse_Event(Kind::Press, event.button.button, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      Mouse_Event(Kind::Release, event.button.button, event.button.x, event.button.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y) {
+  terminal::MouseEvent m;
+  m.kind = kind;
+  if (kind != terminal::MouseEvent::Kind::Move) {
+    if (button == SDL_BUTTON_LEFT)
+      m.button = pc::MouseButton::Left;
+    else if (button == SDL_BUTTON_RIGHT)
+      m.button = pc::MouseButton::Right;
+    else if (button == SDL_BUTTON_MIDDLE)
+      m.button = pc::MouseButton::Middle;
+    else
+      return;
+  }
+  // Window coordinates to the drawable's, which differ on a high-density display.
+  int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const Cell cell = Cell_At(picture_, x * out_w / std::max(win_w, 1),
+                            y * out_h / std::max(win_h, 1), pc::Video::Columns, pc::Video::Rows);
+  m.column = cell.column;
+  m.row = cell.row;
+  feed_.Add(m);
+}
+
+void WindowHost::Toggle_Full_Screen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
+
+void WindowHost::Finish(pc::Machine& machine) {
+  if (!window_) return;
+  dirty_ = true;
+  Present(machine, Now());
+  if (!options_.quiet) {
+    audio_.Play(machine.speaker().Take_Edges(), machine.clock().Now());
+    audio_.Drain(Sound_Drain_Limit);
+  }
+  if (closed_) return;
+  // The last picture stays, as it stays in a terminal, until it is dismissed.
+  SDL_SetWindowTitle(window_, Ended_Title);
+  for (SDL_Event event; SDL_WaitEvent(&event);) {
+    if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
+      return;
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+      dirty_ = true;
+      Present(machine, Now());
+    }
+  }
+}
+
+}  // namespace frontend::window

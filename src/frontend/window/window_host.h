@@ -1,0 +1,83 @@
+// The PC in a desktop window: its text page drawn as a VGA draws it, keys and mouse from the
+// window system, the speaker through the sound device, and its time passing in step with the
+// host's. Closing the window ends the program, as the end of input does in a terminal.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/terminal/input_feed.h"
+#include "frontend/window/picture_fit.h"
+#include "frontend/window/sdl_audio.h"
+#include "frontend/window/text_raster.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace frontend::window {
+
+struct WindowOptions {
+  bool nine_dot = true;  // 9-pixel cells as a VGA's 720x400 text mode; else 8 (640x400)
+  bool quiet = false;    // no sound at all
+};
+
+class WindowHost : public pc::Host {
+ public:
+  // The VGA's frame rate in its 400-line text mode; the cursor blinks every 16 frames and
+  // blinking characters every 32.
+  static constexpr double Frame_Hz = 70.086;
+  static constexpr int Cursor_Blink_Frames = 16;
+  static constexpr int Text_Blink_Frames = 32;
+  static constexpr int Default_Width = 960;  // a 4:3 window
+  static constexpr int Default_Height = 720;
+
+  explicit WindowHost(const WindowOptions& options);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window (and the sound device, which may fail quietly). False, with the reason
+  // in `error`, when there is no window system.
+  bool Start(std::string& error);
+  bool Has_Sound() const { return audio_.Is_Open(); }
+
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+  // Shows the last picture and lets the last sound play out; unless the window was closed,
+  // keeps the picture until a key, a click or closing the window dismisses it.
+  void Finish(pc::Machine& machine);
+
+  // What the window shows now, before scaling: for tests and screenshots.
+  const TextRaster& Raster() const { return raster_; }
+  // Where the picture is in the window's drawable area.
+  Rect Picture() const { return picture_; }
+
+ private:
+  pc::Duration Now() const;
+  Overlay Overlay_At(pc::Machine& machine, pc::Duration now) const;
+  std::optional<pc::Duration> Next_Blink(const pc::Machine& machine, pc::Duration now) const;
+  void Present(pc::Machine& machine, pc::Duration now);
+  void Handle(const SDL_Event& event);
+  void Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y);
+  void Toggle_Full_Screen();
+  void Sleep_Until(pc::Duration t);
+
+  WindowOptions options_;
+  TextRaster raster_;
+  SdlSpeakerOutput audio_;
+  terminal::InputFeed feed_;
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* page_ = nullptr;
+  SDL_Texture* enlarged_ = nullptr;  // the page enlarged pixel for pixel, then smoothed down
+  Prescale enlarged_by_{0, 0};
+  Rect picture_;
+  bool dirty_ = true;  // the window must be drawn even if the picture did not change
+  bool closed_ = false;
+  bool pointer_hidden_ = false;
+  pc::Duration start_;
+};
+
+}  // namespace frontend::window

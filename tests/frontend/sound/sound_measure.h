@@ -1,0 +1,52 @@
+// Measures rendered sound the way a listener would judge it: its pitch over time from the
+// signal's rising zero crossings, and where it is loud at all.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace test {
+
+// The mean frequency in each of `parts` equal slices of [first, last) samples.
+inline std::vector<double> Pitch_Profile(const std::vector<float>& s, std::size_t first,
+                                         std::size_t last, int parts, int rate) {
+  std::vector<double> crossings;  // fractional sample positions of rising zero crossings
+  for (std::size_t i = first + 1; i < last && i < s.size(); ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) crossings.push_back(i - 1 + s[i - 1] / (s[i - 1] - s[i]));
+  }
+  std::vector<double> profile;
+  const double width = static_cast<double>(last - first) / parts;
+  for (int p = 0; p < parts; ++p) {
+    const double from = first + p * width, to = from + width;
+    double begin = -1, end = -1;
+    int periods = -1;
+    for (double c : crossings) {
+      if (c < from || c >= to) continue;
+      if (begin < 0) begin = c;
+      end = c;
+      ++periods;
+    }
+    profile.push_back(periods > 0 ? periods * rate / (end - begin) : 0.0);
+  }
+  return profile;
+}
+
+struct Span {
+  std::size_t first = 0, last = 0;  // samples, last exclusive
+};
+
+// The samples from the first to the last whose level reaches `fraction` of the loudest.
+inline Span Loud_Span(const std::vector<float>& s, double fraction) {
+  double peak = 0;
+  for (float v : s) peak = std::max(peak, std::abs(static_cast<double>(v)));
+  Span span{s.size(), 0};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) < fraction * peak) continue;
+    span.first = std::min(span.first, i);
+    span.last = i + 1;
+  }
+  return span;
+}
+
+}  // namespace test
