@@ -1,5 +1,8 @@
 #include "frontend/window/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace frontend::window {
@@ -76,7 +79,16 @@ std::unique_ptr<SdlSpeakerOutput> Open_Sound_Without_Window() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto output = std::make_unique<SdlSpeakerOutput>();
   std::string error;
-  if (!output->Open(error)) return nullptr;
+  // Sound libraries that find no device say so on standard error, which is the terminal the
+  // program is about to draw on; while the device is looked for, that goes nowhere.
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const bool opened = output->Open(error);
+  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+  if (!opened) return nullptr;
   return output;
 }
 

@@ -29,8 +29,15 @@ bool Has_Blinking_Cell(const pc::Video& video) {
 
 }  // namespace
 
+namespace {
+pc::Duration Steady_Now() {
+  return std::chrono::duration_cast<pc::Duration>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+}  // namespace
+
 WindowHost::WindowHost(const WindowOptions& options)
-    : options_(options), raster_(options.nine_dot), start_(Now()) {}
+    : options_(options), raster_(options.nine_dot), start_(Steady_Now()) {}
 
 WindowHost::~WindowHost() {
   if (enlarged_) SDL_DestroyTexture(enlarged_);
@@ -41,9 +48,7 @@ WindowHost::~WindowHost() {
 }
 
 pc::Duration WindowHost::Now() const {
-  return std::chrono::duration_cast<pc::Duration>(
-             std::chrono::steady_clock::now().time_since_epoch()) -
-         start_;
+  return Steady_Now() - start_;
 }
 
 bool WindowHost::Start(std::string& error) {
@@ -254,7 +259,10 @@ void WindowHost::Finish(pc::Machine& machine) {
     audio_.Play(machine.speaker().Take_Edges(), machine.clock().Now());
     audio_.Drain(Sound_Drain_Limit);
   }
-  if (closed_) return;
+}
+
+void WindowHost::Keep_Until_Dismissed(pc::Machine& machine) {
+  if (!window_ || closed_) return;
   // The last picture stays, as it stays in a terminal, until it is dismissed.
   SDL_SetWindowTitle(window_, Ended_Title);
   for (SDL_Event event; SDL_WaitEvent(&event);) {

@@ -44,9 +44,11 @@ class WindowHost : public pc::Host {
   bool Has_Sound() const { return audio_.Is_Open(); }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
-  // Shows the last picture and lets the last sound play out; unless the window was closed,
-  // keeps the picture until a key, a click or closing the window dismisses it.
+  // Shows the last picture and lets the last sound play out.
   void Finish(pc::Machine& machine);
+  // Unless the window was closed, keeps the last picture until a key, a click or closing the
+  // window dismisses it.
+  void Keep_Until_Dismissed(pc::Machine& machine);
 
   // What the window shows now, before scaling: for tests and screenshots.
   const TextRaster& Raster() const { return raster_; }

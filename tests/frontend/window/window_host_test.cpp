@@ -1,0 +1,171 @@
+// The window front-end on SDL's offscreen video and its dummy or disk sound, so that no display
+// or sound card is needed.
+#include "frontend/window/window_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "frontend/sound/sound_measure.h"
+#include "pc/pc_keys.h"
+#include "pc/program_end.h"
+#include "pc/rom_font.h"
+
+namespace {
+
+using frontend::window::WindowHost;
+using namespace std::chrono_literals;
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+void Push_Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+void Push_Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+void Push_Mouse(Uint32 type, int x, int y, Uint8 button = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+  }
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowHostTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
+  WindowHost host({true, false});
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  machine.mouse().Install(2);
+  machine.video().Put_Cell(0, 0, 0xC4, 0x1F);
+  machine.video().Set_Cursor_Type(0x20, 0);
+
+  Push_Key(SDL_SCANCODE_F10, SDLK_F10);
+  Push_Text("z");
+  Push_Key(SDL_SCANCODE_X, SDLK_x, KMOD_LALT);
+  machine.Wait_For_Input(machine.clock().Now() + 1s);
+  EXPECT_EQ(machine.keyboard().Read_Enhanced(), pc::keys::F(10));
+  EXPECT_EQ(machine.keyboard().Read_Enhanced(), pc::keys::Typed('z'));
+  // Alt-X carries the Alt flag, so it waits for the keys before it to be read.
+  machine.Wait_For_Input(machine.clock().Now() + 1s);
+  EXPECT_EQ(machine.keyboard().Read_Enhanced(), (pc::KeyWord{0x2D, 0}));
+  EXPECT_TRUE(machine.keyboard().Shift_Flags() & pc::shift::Alt);
+
+  // The picture fills the 4:3 window; a click lands on the cell under it.
+  const frontend::window::Rect picture = host.Picture();
+  EXPECT_EQ(picture.w * 3, picture.h * 4);
+  const int x = picture.x + picture.w * 21 / 80 + 2, y = picture.y + picture.h * 7 / 25 + 2;
+  Push_Mouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);
+  machine.Wait_For_Input(machine.clock().Now() + 1s);
+  EXPECT_TRUE(machine.mouse().Is_Down(pc::MouseButton::Left));
+  EXPECT_EQ(machine.mouse().X(), 21 * 8);
+  EXPECT_EQ(machine.mouse().Y(), 7 * 8);
+
+  // What the window shows: the glyph, its ninth column repeated for C4h.
+  const auto& pixels = host.Raster().Pixels();
+  const pc::Glyph& glyph = pc::Rom_Font()[0xC4];
+  for (int line = 0; line < 16; ++line) {
+    for (int px = 0; px < 9; ++px) {
+      const bool on = (glyph[line] >> (px < 8 ? 7 - px : 0)) & 1;
+      EXPECT_EQ(pixels[static_cast<std::size_t>(line * 720 + px)], on ? 0xFFFFFFFFu : 0xFF0000AAu)
+          << line << "," << px;
+    }
+  }
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
+  WindowHost host({false, true});
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  EXPECT_EQ(host.Raster().Width(), 640);
+  pc::Machine machine(host);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    machine.Wait_For_Input();
+    ADD_FAILURE() << "the wait came back";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 0);
+  }
+}
+
+// The intro's sweep, as the program plays it.
+void Sweep(pc::Machine& machine, int from, int to, int cycles) {
+  std::uint8_t v = machine.In(pc::Machine::Speaker_Port);
+  for (int p = from; p != to; p += from > to ? -1 : 1) {
+    for (int i = 0; i < 2 * cycles; ++i) {
+      v ^= pc::Speaker::Data_Bit;
+      machine.Out(pc::Machine::Speaker_Port, v);
+      machine.Count_Loop(p);
+    }
+  }
+}
+
+TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
+  char path[] = "/tmp/vkc-window-sound-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  const auto real_start = std::chrono::steady_clock::now();
+  {
+    WindowHost host({true, false});
+    std::string error;
+    ASSERT_TRUE(host.Start(error)) << error;
+    ASSERT_TRUE(host.Has_Sound());
+    pc::Machine machine(host);
+    machine.Delay(100ms);
+    const pc::Duration start = machine.clock().Now();
+    Sweep(machine, 400, 100, 2);
+    // Each of the sweep's 1200 waits ends exactly at its deadline on the machine's clock,
+    // however late the host woke; the host did wait for real.
+    EXPECT_EQ(machine.clock().Now() - start, 300600us);
+    EXPECT_GE(std::chrono::steady_clock::now() - real_start, 400ms);
+    machine.Delay(200ms);
+    host.Finish(machine);
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(path);
+  std::vector<float> s(bytes.size() / sizeof(float));
+  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
+  const test::Span loud = test::Loud_Span(s, 0.1);
+  ASSERT_GT(loud.last, loud.first);
+  EXPECT_NEAR(static_cast<double>(loud.last - loud.first) / rate, 0.3006, 0.01);
+  const auto profile = test::Pitch_Profile(s, loud.first, loud.last, 6, rate);
+  for (std::size_t i = 1; i < profile.size(); ++i) EXPECT_GT(profile[i], profile[i - 1]) << i;
+  EXPECT_NEAR(test::Pitch_Profile(s, loud.first, loud.last, 100, rate).front(), 1250, 100);
+}
+
+}  // namespace
