@@ -40,6 +40,9 @@ TEST_F(TextViewerTest, NothingShowsWithoutAFileToRead) {
   std::filesystem::create_directory("VKCRULES.NOT");
   // Nothing may wait for a key either: the script is empty, so a wait would throw.
   EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
+  // A pipe of that name is never opened: nobody writes to it, so that would hang.
+  ASSERT_EQ(mkfifo("vkcnews.not", 0600), 0);
+  EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
   EXPECT_FALSE(rig.Run([&] { info::Show_Rules(services); }));
   Expect_Screen_As_Before();
   EXPECT_EQ(m.heap().Mem_Avail(), pc::Heap::Default_Free_Bytes);
