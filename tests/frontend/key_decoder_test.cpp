@@ -271,6 +271,38 @@ TEST(TerminalKeyDecoder, PasteIsTypedTextOnly) {
   EXPECT_EQ(Show(out), Show({KeyEvent{k::Typed('z')}, KeyEvent{k::Enter}}));
 }
 
+// A paste whose end never comes (a cut link, hostile input) ends after a pause in the input,
+// and a paste is typed only up to a length; the rest of it is dropped.
+TEST(TerminalKeyDecoder, APasteEndsAfterAPauseAndIsCutAtItsLength) {
+  KeyDecoder decoder(true);
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b[200~ab", milliseconds(0), out);
+  decoder.Feed("c\x1b[20", milliseconds(400), out);  // still the paste: input kept coming
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), milliseconds(400) + KeyDecoder::Paste_Pause);
+  decoder.Expire(milliseconds(899), out);
+  EXPECT_TRUE(decoder.In_Paste());
+  decoder.Expire(milliseconds(900), out);
+  EXPECT_FALSE(decoder.In_Paste());
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b[B\x1bx\x03", milliseconds(1000), out);
+  EXPECT_EQ(Show(out),
+            Show({KeyEvent{k::Typed('a')}, KeyEvent{k::Typed('b')}, KeyEvent{k::Typed('c')},
+                  KeyEvent{k::Down}, KeyEvent{k::Alt('x'), A}, KeyEvent{k::Ctrl('c'), C}}));
+
+  // Bytes that come after the pause are keys again, even with no wake-up at the deadline.
+  out.clear();
+  decoder.Feed("\x1b[200~q", milliseconds(2000), out);
+  decoder.Feed("\x1b[A", milliseconds(2000) + KeyDecoder::Paste_Pause, out);
+  EXPECT_EQ(Show(out), Show({KeyEvent{k::Typed('q')}, KeyEvent{k::Up}}));
+
+  out.clear();
+  const std::string flood(KeyDecoder::Longest_Paste + 500, 'p');
+  decoder.Feed("\x1b[200~" + flood + "\x1b[201~\r", milliseconds(5000), out);
+  ASSERT_EQ(out.size(), KeyDecoder::Longest_Paste + 1);
+  EXPECT_EQ(Show({out.back()}), Show({KeyEvent{k::Enter}}));
+}
+
 TEST(TerminalKeyDecoder, MouseReports) {
   using Kind = MouseEvent::Kind;
   using B = pc::MouseButton;

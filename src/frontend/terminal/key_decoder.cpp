@@ -145,19 +145,33 @@ void Mouse_Report(int b, bool release, int x, int y, std::vector<InputEvent>& ou
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, pc::Duration now, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && now >= *Deadline()) Flush_Head(out);
+  Expire(now, out);
   pending_.append(bytes);
   Parse(out);
   if (!pending_.empty()) pending_since_ = now;
+  if (paste_) paste_input_ = now;
 }
 
 void KeyDecoder::Expire(pc::Duration now, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && now >= *Deadline()) Flush_Head(out);
+  if (!pending_.empty() &&
+      now >= pending_since_ + (Head_Is_Lone_Esc() ? times_.lone_esc : times_.sequence))
+    Flush_Head(out);
+  if (paste_ && now >= paste_input_ + Paste_Pause) {
+    paste_ = false;
+    paste_blank_ = false;
+    pending_.clear();  // the start of an end marker that never came
+  }
 }
 
 std::optional<pc::Duration> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
-  return pending_since_ + (Head_Is_Lone_Esc() ? times_.lone_esc : times_.sequence);
+  std::optional<pc::Duration> at;
+  if (!pending_.empty())
+    at = pending_since_ + (Head_Is_Lone_Esc() ? times_.lone_esc : times_.sequence);
+  if (paste_) {
+    const pc::Duration pause_over = paste_input_ + Paste_Pause;
+    if (!at || pause_over < *at) at = pause_over;
+  }
+  return at;
 }
 
 std::vector<std::string> KeyDecoder::Take_Device_Attributes() {
@@ -192,6 +206,12 @@ void KeyDecoder::Flush_Head(std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::Typed(const KeyEvent& key, std::vector<InputEvent>& out) {
+  out.push_back(key);
+}
+
+void KeyDecoder::Pasted(const KeyEvent& key, std::vector<InputEvent>& out) {
+  if (pasted_ >= Longest_Paste) return;
+  ++pasted_;
   out.push_back(key);
 }
 
@@ -252,9 +272,9 @@ KeyDecoder::Step KeyDecoder::Parse_Paste(std::size_t at, std::vector<InputEvent>
     length = ch.length;
   }
   if (key) {
-    if (paste_blank_) Typed(*Character_Key(' ', 0), out);
+    if (paste_blank_) Pasted(*Character_Key(' ', 0), out);
     paste_blank_ = false;
-    Typed(*key, out);
+    Pasted(*key, out);
   }
   return {length};
 }
@@ -431,6 +451,7 @@ void KeyDecoder::Dispatch_Csi(std::string_view params, char final, unsigned alt,
         case 200:
           paste_ = true;
           paste_blank_ = false;
+          pasted_ = 0;
           return;
         case 27:  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~
           if (auto key = Code_Point_Key(p.Get(2, 0), Modifiers(p.Get(1, 1)) | alt))

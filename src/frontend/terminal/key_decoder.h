@@ -30,6 +30,14 @@ enum class KeySet { Xterm, AnsiBbs };
 
 class KeyDecoder {
  public:
+  // A paste ends when its end marker comes, or when no input has come for this long: terminals
+  // send a paste without pauses (tmux sends 4 MB with gaps of under 4 ms), so a paste that stops
+  // short of its end was cut off and must not swallow the keys that follow.
+  static constexpr pc::Duration Paste_Pause = std::chrono::milliseconds(500);
+  // Characters typed from one paste; the rest of a longer paste is dropped. A paste lands in one
+  // field (its line breaks and tabs are blanks), and no field holds more than 80.
+  static constexpr std::size_t Longest_Paste = 128;
+
   // `utf8`: typed characters arrive as UTF-8; otherwise as code page 437 bytes.
   explicit KeyDecoder(bool utf8, DecoderTimes times = {}, KeySet keys = KeySet::Xterm)
       : utf8_(utf8), times_(times), keys_(keys) {}
@@ -37,7 +45,7 @@ class KeyDecoder {
   // Bytes that arrived at `now`; the events they complete are appended to `out`.
   void Feed(std::string_view bytes, pc::Duration now, std::vector<InputEvent>& out);
   // Resolves what has waited past its time: a lone Esc becomes the Esc key, an unfinished
-  // sequence is dropped.
+  // sequence is dropped, a paste without input for a while ends.
   void Expire(pc::Duration now, std::vector<InputEvent>& out);
   // When Expire would next have something to do.
   std::optional<pc::Duration> Deadline() const;
@@ -63,6 +71,7 @@ class KeyDecoder {
   void Dispatch_Csi(std::string_view params, char final, unsigned alt,
                     std::vector<InputEvent>& out);
   void Typed(const KeyEvent& key, std::vector<InputEvent>& out);
+  void Pasted(const KeyEvent& key, std::vector<InputEvent>& out);
 
   bool utf8_;
   DecoderTimes times_;
@@ -71,8 +80,10 @@ class KeyDecoder {
   std::string pending_;
   pc::Duration pending_since_{0};
   bool paste_ = false;
-  bool paste_blank_ = false;  // a line break or tab seen in a paste, typed as one blank if
-                              // more text follows
+  pc::Duration paste_input_{0};  // when bytes last came during the paste
+  std::size_t pasted_ = 0;       // characters typed from it
+  bool paste_blank_ = false;     // a line break or tab seen in a paste, typed as one blank if
+                                 // more text follows
 };
 
 }  // namespace frontend::terminal
