@@ -156,7 +156,7 @@ TEST(TerminalInputFeed, AFloodIsKeptBoundedAndDroppedKeysBeep) {
   FeedRig rig;
   InputFeed& feed = rig.host.feed;
   pc::Keyboard& kb = rig.machine.keyboard();
-  const std::size_t flood = InputFeed::Key_Capacity + 100;
+  const std::size_t flood = InputFeed::Default_Key_Capacity + 100;
   for (std::size_t i = 0; i < flood; ++i) feed.Add(KeyEvent{k::Typed('x')});
   feed.Add(MouseEvent{Kind::Press, MouseButton::Left, 1, 1});
   for (int i = 0; i < 10000; ++i) {
@@ -165,7 +165,7 @@ TEST(TerminalInputFeed, AFloodIsKeptBoundedAndDroppedKeysBeep) {
     feed.Add(MouseEvent{Kind::Release, MouseButton::Right, 2, 2});
   }
   feed.Add(MouseEvent{Kind::Release, MouseButton::Left, 1, 1});
-  EXPECT_LE(feed.Waiting(), InputFeed::Key_Capacity + InputFeed::Mouse_Capacity + 3);
+  EXPECT_LE(feed.Waiting(), InputFeed::Default_Key_Capacity + InputFeed::Mouse_Capacity + 3);
   feed.Deliver(rig.machine, {});
   EXPECT_EQ(kb.Size(), pc::Keyboard::Buffer_Capacity);
   EXPECT_EQ(kb.Full_Beeps(), 100u);  // the keys that found everything full

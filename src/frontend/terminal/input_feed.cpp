@@ -10,7 +10,7 @@ constexpr int Cell = pc::Mouse::Pixels_Per_Cell;
 
 void InputFeed::Add(const InputEvent& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
-    if (keys_.size() < Key_Capacity)
+    if (keys_.size() < key_capacity_)
       keys_.push_back(*key);
     else
       ++keys_refused_;

@@ -31,11 +31,15 @@ struct Origin {
 
 class InputFeed {
  public:
-  // Keys typed ahead of the program, beyond the BIOS buffer's own.
-  static constexpr std::size_t Key_Capacity = 4096;
+  // Keys typed ahead of the program, beyond the BIOS buffer's own, unless told otherwise: room
+  // for a script of keys sent at once.
+  static constexpr std::size_t Default_Key_Capacity = 4096;
   // Mouse reports waiting for their turn. A move or a press beyond them is dropped; a release
   // never is (it follows a press that was kept, so there are at most three more).
   static constexpr std::size_t Mouse_Capacity = 256;
+
+  explicit InputFeed(std::size_t key_capacity = Default_Key_Capacity)
+      : key_capacity_(key_capacity) {}
 
   void Add(const InputEvent& event);
   // Moves what the machine can take now; returns whether anything reached it.
@@ -50,6 +54,7 @@ class InputFeed {
   static bool Deliver_Key(pc::Keyboard& keyboard, const KeyEvent& key);
   void Move_Pointer(pc::Mouse& mouse, int column, int row);
 
+  std::size_t key_capacity_;
   std::deque<KeyEvent> keys_;
   std::uint64_t keys_refused_ = 0;  // dropped for want of room, not yet beeped for
   std::deque<MouseEvent> mouse_;

@@ -59,7 +59,11 @@ class TerminalHost : public pc::Host {
   Presentation presentation_;
   Tty tty_;
   KeyDecoder decoder_;
-  InputFeed feed_;
+  // A person at a terminal types ahead no more than a paste (which the decoder cuts), and a key
+  // can cost the program time (a full field beeps for 150 ms per key): a flood must not keep it
+  // busy for minutes, as a PC never had more than its 15 keys to work off.
+  static constexpr std::size_t Typed_Ahead = 128;
+  InputFeed feed_{Typed_Ahead};
   TerminalState shown_;
   Layout layout_;
   bool active_ = false;
