@@ -391,32 +391,63 @@ TEST_F(TerminalTmux, AltXLeavesTheExitPictureAndThePromptOnRow15) {
   std::remove(tty_after.c_str());
 }
 
+// Every signal whose default action ends a process (SIGKILL cannot be caught, and SIGPIPE the
+// program ignores, to see a closed terminal as a failed write), and a closed terminal.
+std::vector<std::pair<std::string, int>> Ending_Signals() {
+  std::vector<std::pair<std::string, int>> all = {
+      {"TERM", SIGTERM},
+      {"HUP", SIGHUP},
+      {"INT", SIGINT},
+      {"QUIT", SIGQUIT},
+      {"USR1", SIGUSR1},
+      {"USR2", SIGUSR2},
+      {"ALRM", SIGALRM},
+      {"VTALRM", SIGVTALRM},
+      {"PROF", SIGPROF},
+      {"XCPU", SIGXCPU},
+      {"XFSZ", SIGXFSZ},
+      {"IO", SIGIO},
+      {"PWR", SIGPWR},
+      {"STKFLT", SIGSTKFLT},
+      // crashes, as the program's own fault would raise them
+      {"SEGV", SIGSEGV},
+      {"BUS", SIGBUS},
+      {"FPE", SIGFPE},
+      {"ILL", SIGILL},
+      {"ABRT", SIGABRT},
+      {"TRAP", SIGTRAP},
+      {"SYS", SIGSYS},
+  };
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    all.emplace_back("RT" + std::to_string(sig), sig);
+  return all;
+}
+
 TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
-  for (const char* how : {"TERM", "HUP", "INT", "QUIT", "SEGV", "closed"}) {
-    Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended; sleep 30"));
-    ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  std::vector<std::pair<std::string, int>> cases = Ending_Signals();
+  cases.emplace_back("closed", 0);
+  for (const auto& [how, sig] : cases) {
+    Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended=$?; sleep 30"));
+    ASSERT_TRUE(Eventually([&] { return Menu_Up(t); })) << how;
     const std::string children =
         Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
     const int pid = std::atoi(children.c_str());
     ASSERT_GT(pid, 0);
     const auto start = std::chrono::steady_clock::now();
-    if (std::string(how) == "closed") {
+    if (sig == 0) {
       t.Do("kill-pane -t t");
     } else {
-      const std::string name = how;
-      ::kill(pid, name == "TERM"   ? SIGTERM
-                  : name == "HUP"  ? SIGHUP
-                  : name == "QUIT" ? SIGQUIT
-                  : name == "SEGV" ? SIGSEGV  // as a crash would
-                                   : SIGINT);
+      ::kill(pid, sig);
     }
     EXPECT_TRUE(Eventually([&] { return Gone(pid); }, 1000ms)) << how;
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << how;
-    if (std::string(how) != "closed") {
-      // The shell goes on: it may first say how the program ended.
-      ASSERT_TRUE(Eventually([&] {
-        return t.Do("capture-pane -p -t t").find("ended") != std::string::npos;
-      })) << how;
+    if (sig != 0) {
+      // The shell goes on, and sees the program ended by the signal itself.
+      const std::string ended = "ended=" + std::to_string(128 + sig);
+      EXPECT_TRUE(Eventually([&] {
+        return t.Do("capture-pane -p -t t").find(ended) != std::string::npos;
+      })) << how
+          << ": " << t.Do("capture-pane -p -t t");
       EXPECT_EQ(
           t.Flags(
               "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"),

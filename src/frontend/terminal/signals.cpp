@@ -28,9 +28,27 @@ struct HandlerState {
 };
 HandlerState state;
 
-constexpr std::array<int, 4> Ending = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 5> Crashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array<int, 3> Noted = {SIGWINCH, SIGTSTP, SIGCONT};
+// Every signal whose default action ends the process, besides the crashes below and the
+// real-time signals (SIGKILL cannot be caught; SIGPIPE is ignored, see Install).
+constexpr std::array Ending = {
+    SIGTERM,   SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr std::array Crashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::array Noted = {SIGWINCH, SIGTSTP, SIGCONT};
+
+template <typename Action>
+void For_Each_Ending(Action action) {
+  for (int sig : Ending) action(sig);
+  // The real-time signals end the process too; SIGRTMIN already leaves out the C library's own.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+}
 
 void Restore_Now() {
   if (!state.armed) return;
@@ -91,7 +109,7 @@ void Install(int fd, const termios& settings, std::string_view restore) {
       state.wake_write = fds[1];
     }
   }
-  for (int sig : Ending) Handle(sig, On_Ending, 0);
+  For_Each_Ending([](int sig) { Handle(sig, On_Ending, 0); });
   for (int sig : Crashes) Handle(sig, On_Crash, SA_RESETHAND | SA_NODEFER);
   for (int sig : Noted) Handle(sig, On_Noted, SA_RESTART);
   ::signal(SIGPIPE, SIG_IGN);  // a closed terminal shows up as a failed write instead
@@ -102,7 +120,7 @@ void Arm(bool armed) {
 }
 
 void Uninstall() {
-  for (int sig : Ending) ::signal(sig, SIG_DFL);
+  For_Each_Ending([](int sig) { ::signal(sig, SIG_DFL); });
   for (int sig : Crashes) ::signal(sig, SIG_DFL);
   for (int sig : Noted) ::signal(sig, SIG_DFL);
   state.armed = 0;

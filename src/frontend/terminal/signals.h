@@ -1,7 +1,8 @@
-// Signals while the terminal is in the program's hands. Ending signals (SIGTERM, SIGHUP, SIGINT,
-// SIGQUIT) and crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) put the terminal back at once,
-// from the handler, with bytes and terminal settings prepared beforehand, and then take their
-// default action. SIGWINCH, SIGTSTP and SIGCONT are noted for the main loop, which wakes up
+// Signals while the terminal is in the program's hands. Every signal that would end the process
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, ..., the real-time signals) and the
+// crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) put the terminal back at
+// once, from the handler, with bytes and terminal settings prepared beforehand, and then take
+// their default action. SIGWINCH, SIGTSTP and SIGCONT are noted for the main loop, which wakes up
 // through a pipe.
 #pragma once
 
