@@ -45,6 +45,8 @@ class FieldEditor {
   void Edit_Fields(std::uint8_t start_id);
   // The key that ended the last editing run: F10 196, Esc 27, right mouse button 132, ...
   KeyCode Exit_Key() const { return exit_key_; }
+  // Table `number` (1..Table_Count) as it stands, for a look from outside.
+  const FieldTable& Table(std::uint8_t number) const { return tables_.at(number - 1); }
 
  private:
   FieldTable& Active();

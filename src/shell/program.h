@@ -43,6 +43,7 @@ class Program {
 
   const menu::MenuRecord& Main_Menu() const { return main_menu_; }
   std::int16_t Pick() const { return pick_; }
+  const fields::FieldEditor& Field_Editor() const { return fields_; }
 
  private:
   void Run_Pick(ApplicationKind kind);

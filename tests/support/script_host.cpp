@@ -64,6 +64,7 @@ void ScriptHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline
     return;
   }
   ++input_waits_;
+  if (feeder_) feeder_();
   while (!steps_.empty()) {
     Step step = std::move(steps_.front());
     steps_.pop_front();

@@ -41,6 +41,9 @@ class ScriptHost : public pc::Host {
   ScriptHost& Pause_Ms(long ms);
   // Runs when the program next waits for input, before any later step.
   ScriptHost& Then(std::function<void()> checkpoint);
+  // Runs at every wait for input, before a step is taken; it may add steps. A driver that
+  // decides each step from what the program shows uses it.
+  void Set_Feeder(std::function<void()> feeder) { feeder_ = std::move(feeder); }
 
   bool Finished() const { return steps_.empty(); }
   // How many times the program waited for input (each wait takes at most one input step).
@@ -68,6 +71,7 @@ class ScriptHost : public pc::Host {
   using Step = std::variant<KeyStep, MouseMove, MouseButtonStep, Pause, Checkpoint>;
 
   std::deque<Step> steps_;
+  std::function<void()> feeder_;
   int input_waits_ = 0;
 };
 
