@@ -1,7 +1,7 @@
 # Convenience targets over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test asan format clean
+.PHONY: build run test asan soak format clean
 
 build:
 	cmake --preset release >/dev/null
@@ -17,6 +17,11 @@ asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The long soak of every screen: ten seeds of 100,000 steps, or SOAK_ARGS="--minutes 30".
+SOAK_ARGS ?= --seeds 10 --events 100000
+soak: build
+	./build/release/tests/vkc_soak $(SOAK_ARGS)
 
 format:
 	find src tests tools bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

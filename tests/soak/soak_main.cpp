@@ -1,0 +1,92 @@
+// The long soak: many seeds of the whole program, each for many steps, for as long as asked.
+//   vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M]
+// With --minutes the seeds go on from --first until the time is up. A failure prints the seed,
+// the shortest failing prefix and its last steps, and the exit code is 1.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "soak/soak_driver.h"
+
+namespace {
+
+struct Arguments {
+  std::uint64_t first = 1;
+  long seeds = 10;
+  long events = 100000;
+  double minutes = 0;
+};
+
+bool Parse(int argc, char** argv, Arguments& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (arg == "--seed") {
+      a.first = std::strtoull(value, nullptr, 10);
+      a.seeds = 1;
+    } else if (arg == "--first") {
+      a.first = std::strtoull(value, nullptr, 10);
+    } else if (arg == "--seeds") {
+      a.seeds = std::strtol(value, nullptr, 10);
+    } else if (arg == "--events") {
+      a.events = std::strtol(value, nullptr, 10);
+    } else if (arg == "--minutes") {
+      a.minutes = std::strtod(value, nullptr);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+long Peak_Memory_Kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments a;
+  if (!Parse(argc, argv, a)) {
+    std::fprintf(stderr,
+                 "usage: vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M]\n");
+    return 2;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto elapsed_minutes = [&] {
+    return std::chrono::duration<double>(Clock::now() - start).count() / 60;
+  };
+  long total = 0, seeds_run = 0;
+  for (std::uint64_t seed = a.first;; ++seed) {
+    if (a.minutes > 0 ? elapsed_minutes() >= a.minutes : seeds_run >= a.seeds) break;
+    soak::SoakOptions options;
+    options.seed = seed;
+    options.events = a.events;
+    const auto seed_start = Clock::now();
+    const soak::SoakResult result = soak::Run_Soak(options);
+    ++seeds_run;
+    total += result.events_run;
+    if (!result.ok) {
+      std::fputs(soak::Describe(options, soak::Shrink(options, result)).c_str(), stdout);
+      return 1;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - seed_start).count();
+    std::printf("seed %llu: %ld steps in %.1f s;", static_cast<unsigned long long>(seed),
+                result.events_run, seconds);
+    for (const auto& [what, n] : result.counts)
+      if (what.rfind("pop-ups opened by", 0) != 0) std::printf(" %s %ld;", what.c_str(), n);
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  std::printf("soak: %ld seeds, %ld steps, every promise kept; %.1f minutes, peak memory %ld KiB\n",
+              seeds_run, total, elapsed_minutes(), Peak_Memory_Kib());
+  return 0;
+}
