@@ -1,7 +1,9 @@
 // Starts the program on the PC stand-in, presented in the terminal, in a desktop window or, as a
 // door, to a caller on a bulletin board.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -113,15 +115,22 @@ int main(int argc, char** argv) {
   namespace term = frontend::terminal;
   const term::ParsedCommandLine command = term::Parse_Command_Line({argv, argv + argc});
   if (!command.run) {
-    std::fputs(command.out.c_str(), stdout);
+    // Help that never reached its reader is a failure, as with any command-line tool.
+    errno = 0;
+    if (std::fputs(command.out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "vkcappgen: cannot write to standard output: %s\n",
+                   std::strerror(errno ? errno : EIO));
+      return 1;
+    }
     std::fputs(command.err.c_str(), stderr);
     return command.exit_code;
   }
   if (!Folders_Exist(command.options)) return 2;
   if (!command.options.door_file.empty()) return Run_Door(command.options);
   if (command.options.window) return Run_In_Window(command.options);
-  const term::Environment env{Env("TERM"), Env("COLORTERM"),
-                              term::Locale_Is_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
+  const term::Environment env{
+      Env("TERM"), Env("COLORTERM"),
+      term::Locale_Allows_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
   term::TerminalHost host(
       term::Choose_Presentation(env, command.options.charset, command.options.colours));
 #ifdef VKC_WINDOW

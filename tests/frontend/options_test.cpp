@@ -117,16 +117,43 @@ TEST(TerminalPresentation, FollowsTheEnvironmentUnlessTold) {
           .mouse);
 }
 
-TEST(TerminalPresentation, TheLocaleNameTellsTheCharacterSet) {
-  EXPECT_TRUE(Locale_Is_Utf8("", "", "en_GB.UTF-8"));
-  EXPECT_TRUE(Locale_Is_Utf8("", "", "C.utf8"));
-  EXPECT_TRUE(Locale_Is_Utf8("", "de_DE.utf-8@euro", "C"));
-  EXPECT_TRUE(Locale_Is_Utf8("", "UTF-8", "C"));  // a bare character set, as ssh may pass on
-  EXPECT_FALSE(Locale_Is_Utf8("", "", "en_US"));
-  EXPECT_FALSE(Locale_Is_Utf8("C", "de_DE.UTF-8", "de_DE.UTF-8"));  // LC_ALL wins
-  EXPECT_FALSE(Locale_Is_Utf8("", "", "de_DE.ISO-8859-1"));
-  EXPECT_FALSE(Locale_Is_Utf8("", "", "POSIX"));
-  EXPECT_FALSE(Locale_Is_Utf8("", "", ""));
+// UTF-8 unless the locale names another character set: the C and POSIX locales, an unset one
+// and one without a character set run in UTF-8 terminals nearly always.
+TEST(TerminalPresentation, TheLocaleChoosesCp437OnlyWhenItNamesAnotherCharacterSet) {
+  struct Case {
+    std::string_view lc_all, lc_ctype, lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", "", "en_GB.UTF-8", true},
+      {"", "", "C.utf8", true},
+      {"", "de_DE.utf-8@euro", "C", true},
+      {"", "UTF-8", "C", true},  // a bare character set, as ssh may pass on
+      {"", "", "", true},
+      {"", "", "C", true},
+      {"", "", "POSIX", true},
+      {"C", "de_DE.ISO-8859-1", "", true},  // LC_ALL wins
+      {"", "", "en_US", true},              // names no character set
+      {"", "", "de_DE.ISO-8859-1", false},
+      {"", "ru_RU.KOI8-R", "en_GB.UTF-8", false},
+      {"de_DE.ISO-8859-15@euro", "en_GB.UTF-8", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Locale_Allows_Utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+        << c.lc_all << "|" << c.lc_ctype << "|" << c.lang;
+  EXPECT_NE(Parse_Command_Line({"vkcappgen", "--help"}).out.find("POSIX"), std::string::npos);
+}
+
+// A dumb terminal cannot show the PC; an unset TERM is taken for an ANSI terminal.
+TEST(TerminalPresentation, OnlyADumbTerminalCannotShowThePc) {
+  EXPECT_FALSE(
+      Choose_Presentation({"dumb", "", true}, CharsetChoice::Automatic, ColourChoice::Automatic)
+          .full_screen);
+  for (std::string_view term : {"", "xterm-256color", "linux", "vt100", "ansi", "screen"})
+    EXPECT_TRUE(
+        Choose_Presentation({term, "", true}, CharsetChoice::Automatic, ColourChoice::Automatic)
+            .full_screen)
+        << term;
 }
 
 }  // namespace

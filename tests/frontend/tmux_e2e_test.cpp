@@ -185,12 +185,16 @@ TEST_F(TerminalTmux, MenuAndStatusLineInTheirGlyphsAndColours) {
   struct Case {
     int columns, rows;
     std::string env;
+    bool truecolour = false;
   };
-  for (const Case& c : {Case{80, 25, ""}, Case{100, 30, ""}, Case{80, 25, "COLORTERM=truecolor"}}) {
+  // The C locale, or none, still gets the glyphs as UTF-8.
+  for (const Case& c :
+       {Case{80, 25, ""}, Case{100, 30, ""}, Case{80, 25, "COLORTERM=truecolor", true},
+        Case{80, 25, "LC_ALL=C LANG=C"}, Case{80, 25, "LC_ALL= LANG= LC_CTYPE="}}) {
     Tmux t(c.columns, c.rows, program_, c.env);
     const int left = (c.columns - 80) / 2, top = (c.rows - 25) / 2;
     ASSERT_TRUE(Eventually([&] { return Menu_Up(t, top); })) << t.Do("capture-pane -p -t t");
-    Expect_Main_Menu(t.Screen(), left, top, 1, !c.env.empty());
+    Expect_Main_Menu(t.Screen(), left, top, 1, c.truecolour);
     EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1");
     if (c.columns == 100) {  // the margins stay empty
       const vt::Screen s = t.Screen();
@@ -263,6 +267,44 @@ TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
     ASSERT_TRUE(bar_at(6)) << c.pieces.front() << c.pieces[1];
     t.Keys("Home");
     EXPECT_TRUE(bar_at(1)) << c.pieces.front() << c.pieces[1];
+  }
+}
+
+// A terminal that cannot show the page is refused with one line before anything is sent; an
+// unset TERM still runs as an ANSI terminal.
+TEST_F(TerminalTmux, ADumbTerminalIsRefusedBeforeAnythingIsSent) {
+  const std::string log = testing::TempDir() + "vkc-dumb-" + std::to_string(::getpid());
+  std::remove(log.c_str());
+  Tmux t(80, 25, "sh -c " + Quote("sleep 0.3; " + program_ + "; echo rc=$?; sleep 30"),
+         "TERM=dumb");
+  t.Do("pipe-pane -t t -O " + Quote("cat > " + log));
+  ASSERT_TRUE(Eventually([&] { return t.Row(1).starts_with("rc="); })) << t.Row(0);
+  EXPECT_EQ(t.Row(0).substr(0, 29), "vkcappgen: needs a terminal w");
+  EXPECT_EQ(t.Row(1).substr(0, 4), "rc=1");
+  std::this_thread::sleep_for(50ms);
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str().find('\x1b'), std::string::npos) << bytes.str();
+  EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_any_flag}"), "0 0");
+  std::remove(log.c_str());
+
+  Tmux unset(80, 25, "env -u TERM " + program_);
+  EXPECT_TRUE(Eventually([&] { return Menu_Up(unset); }));
+}
+
+// Help and version that cannot be written are a failure, said on standard error.
+TEST(TerminalProgram, HelpOrVersionThatCannotBeWrittenFails) {
+  const std::string program = Program_Path();
+  struct stat st {};
+  if (::stat(program.c_str(), &st) != 0 || ::stat("/dev/full", &st) != 0)
+    GTEST_SKIP() << "needs the program and /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    const std::string err = Shell_Output(Quote(program) + " " + option + " 2>&1 >/dev/full");
+    EXPECT_NE(err.find("vkcappgen: cannot write to standard output"), std::string::npos) << err;
+    EXPECT_NE(std::system((Quote(program) + " " + option + " >/dev/full 2>/dev/null").c_str()), 0)
+        << option;
+    EXPECT_EQ(std::system((Quote(program) + " " + option + " >/dev/null").c_str()), 0) << option;
   }
 }
 

@@ -4,16 +4,16 @@
 
 namespace frontend::terminal {
 
-bool Locale_Is_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang) {
+bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang) {
   const std::string_view name = !lc_all.empty() ? lc_all : !lc_ctype.empty() ? lc_ctype : lang;
-  // language_TERRITORY.codeset@modifier, or a bare codeset
+  // language_TERRITORY.codeset@modifier; a bare name is a codeset only when it is UTF-8's
   const auto dot = name.find('.');
   std::string codeset;
   for (char c : dot == std::string_view::npos ? name : name.substr(dot + 1)) {
     if (c == '@') break;
     if (c != '-') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
-  return codeset == "utf8";
+  return dot == std::string_view::npos || codeset == "utf8";
 }
 
 Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
@@ -50,6 +50,7 @@ Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
     p.bracketed_paste = false;
     p.meta_sends_escape = false;
   }
+  if (term == "dumb") p.full_screen = false;
   // Terminals too old to report a mouse.
   if (term.empty() || term == "dumb" || term.starts_with("vt") || term.starts_with("ansi"))
     p.mouse = false;

@@ -24,17 +24,21 @@ struct Presentation {
   bool meta_sends_escape = true;  // ask xterm to send Alt as an Esc prefix
   // Only the cursor moves every ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, CR, LF and BS.
   bool basic_moves = false;
+  // A terminal that cannot place its cursor or show colours (TERM=dumb) cannot show the PC.
+  bool full_screen = true;
 };
 
 struct Environment {
   std::string_view term;       // TERM
   std::string_view colorterm;  // COLORTERM
-  bool utf8_locale = true;     // the locale's character set is UTF-8
+  bool utf8_locale = true;     // the locale leaves the terminal to UTF-8
 };
 
-// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) uses UTF-8. Read
-// from the names, so the locale's tables need not be loaded.
-bool Locale_Is_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) leaves the terminal
+// to UTF-8: yes unless it names another character set. The C and POSIX locales, an unset one and
+// one without a character set name none: what they run in is almost always a UTF-8 terminal.
+// Read from the names, so the locale's tables need not be loaded.
+bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
 
 enum class CharsetChoice { Automatic, Utf8, Cp437 };
 enum class ColourChoice { Automatic, Sixteen, TrueColour };

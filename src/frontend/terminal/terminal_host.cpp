@@ -63,6 +63,10 @@ bool TerminalHost::Start(std::string& error) {
     error = "needs a terminal: standard input and output must be one";
     return false;
   }
+  if (!presentation_.full_screen) {
+    error = "needs a terminal with cursor movement and colours, not TERM=dumb";
+    return false;
+  }
   if (!tty_.Enter_Raw()) {
     error = "cannot set up the terminal";
     return false;
