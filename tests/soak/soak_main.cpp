@@ -1,7 +1,10 @@
-// The long soak: many seeds of the whole program, each for many steps, for as long as asked.
-//   vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M]
-// With --minutes the seeds go on from --first until the time is up. A failure prints the seed,
-// the shortest failing prefix and its last steps, and the exit code is 1.
+// The long soak: the fuzz properties on millions of inputs, then many seeds of the whole program,
+// each for many steps, for as long as asked.
+//   vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M] [--fuzz F]
+// With --minutes the seeds go on from --first until the time is up. --fuzz scales the inputs of
+// the properties (1: ten million for the key decoder; 0: none). A failure prints the seed, the
+// shortest failing prefix and its last steps (or the input that broke a property), and the exit
+// code is 1.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/properties.h"
 #include "soak/soak_driver.h"
 
 namespace {
@@ -19,6 +23,7 @@ struct Arguments {
   long seeds = 10;
   long events = 100000;
   double minutes = 0;
+  double fuzz = 1;
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -35,6 +40,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.seeds = std::strtol(value, nullptr, 10);
     } else if (arg == "--events") {
       a.events = std::strtol(value, nullptr, 10);
+    } else if (arg == "--fuzz") {
+      a.fuzz = std::strtod(value, nullptr);
     } else if (arg == "--minutes") {
       a.minutes = std::strtod(value, nullptr);
     } else {
@@ -64,6 +71,28 @@ int main(int argc, char** argv) {
   const auto elapsed_minutes = [&] {
     return std::chrono::duration<double>(Clock::now() - start).count() / 60;
   };
+  struct Property {
+    const char* name;
+    std::optional<fuzz::Failure> (*check)(std::uint64_t, long);
+    long inputs;
+  };
+  const Property properties[] = {{"key decoder", fuzz::Key_Decoder, 10'000'000},
+                                 {"picture codec", fuzz::Picture_Codec, 100'000},
+                                 {"line reader", fuzz::Line_Reader, 200'000},
+                                 {"drop file", fuzz::Drop_File, 1'000'000}};
+  for (const Property& p : properties) {
+    const long inputs = static_cast<long>(static_cast<double>(p.inputs) * a.fuzz);
+    if (inputs <= 0) continue;
+    const auto property_start = Clock::now();
+    if (const auto failure = p.check(a.first, inputs)) {
+      std::printf("%s: %s\nseed %llu, input \"%s\"\n", p.name, failure->property.c_str(),
+                  static_cast<unsigned long long>(a.first), failure->input.c_str());
+      return 1;
+    }
+    std::printf("%s: %ld inputs held in %.1f s\n", p.name, inputs,
+                std::chrono::duration<double>(Clock::now() - property_start).count());
+    std::fflush(stdout);
+  }
   long total = 0, seeds_run = 0;
   for (std::uint64_t seed = a.first;; ++seed) {
     if (a.minutes > 0 ? elapsed_minutes() >= a.minutes : seeds_run >= a.seeds) break;
