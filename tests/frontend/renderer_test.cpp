@@ -256,6 +256,25 @@ TEST(TerminalRenderer, ExitPictureStandsAboveThePrompt) {
   }
 }
 
+// A program that ends with its cursor hidden (a fatal stop, say) has no place for the prompt on
+// its picture: what is written next starts on a line below it, so it cannot garble the picture.
+TEST(TerminalRenderer, WithTheCursorHiddenTheExitPictureLeavesTheNextLineFree) {
+  Page page = Filled(' ', 0x07);
+  for (int column = 0; column < Columns; ++column) {
+    page[At(column, 0)] = 'T';
+    page[At(column, 11)] = 'M';
+    page[At(column, 24)] = 'S';
+  }
+  for (const CursorView cursor : {CursorView{0, 0, false, true}, CursorView{30, 11, false, true}}) {
+    vt::Screen screen(80, 25);
+    screen.Feed(frontend::terminal::Render_Exit_Picture(page, cursor, Presentation{}, 80));
+    screen.Feed("Pop-up window error");
+    EXPECT_EQ(screen.Row_Text(23), std::string(80, 'S'));
+    EXPECT_EQ(screen.Row_Text(10), std::string(80, 'M'));
+    EXPECT_EQ(screen.Row_Text(24).substr(0, 20), "Pop-up window error ");
+  }
+}
+
 TEST(TerminalRenderer, TooSmallNoticeFitsTheTerminal) {
   for (auto [columns, rows] : {std::pair{79, 25}, std::pair{40, 10}, std::pair{20, 3}}) {
     vt::Screen screen(columns, rows);

@@ -116,7 +116,10 @@ std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& c
       if (!Is_Blank(page[at]) || (page[at + 1] & 0xF0) != 0) last = row;
     }
   }
-  const int rows = std::max(cursor.row, last + 1);
+  // A hidden cursor marks no place for what comes next: that goes on the line below the
+  // picture, so a message or the prompt never lands on it.
+  const CursorView at_end = cursor.visible ? cursor : CursorView{0, last + 1, false, true};
+  const int rows = std::max(at_end.row, last + 1);
   const int width = std::min(columns, Columns);
   std::string out = "\r";
   for (int row = 0; row < rows; ++row) {
@@ -131,13 +134,13 @@ std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& c
     if (row + 1 < rows) out += "\r\n";
   }
   const int at_row = rows > 0 ? rows - 1 : 0;
-  if (cursor.row > at_row) {
-    for (int i = at_row; i < cursor.row; ++i) out += "\r\n";
-  } else if (cursor.row < at_row) {
-    out += "\x1b[" + std::to_string(at_row - cursor.row) + "A";
+  if (at_end.row > at_row) {
+    for (int i = at_row; i < at_end.row; ++i) out += "\r\n";
+  } else if (at_end.row < at_row) {
+    out += "\x1b[" + std::to_string(at_row - at_end.row) + "A";
   }
   out += '\r';
-  const int column = std::min(cursor.column, width - 1);
+  const int column = std::min(at_end.column, width - 1);
   if (column > 0) out += "\x1b[" + std::to_string(column) + "C";
   return out;
 }
