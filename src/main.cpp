@@ -18,6 +18,7 @@
 #include "frontend/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
+#include "shell/fault_drill.h"
 #include "shell/program.h"
 #ifdef VKC_WINDOW
 #include "frontend/window/sdl_audio.h"
@@ -49,6 +50,7 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::terminal::Optio
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
   try {
     shell::Program program(machine, {options.upload_dir, options.text_dir});
+    program.Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
     program.Run();
   } catch (pc::ProgramEnd& end) {
     return std::move(end);

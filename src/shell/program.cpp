@@ -6,11 +6,16 @@
 #include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
+#include "shell/fault_drill.h"
 #include "shell/intro.h"
 #include "shell/screen_images.h"
 #include "text/cp437.h"
 
 namespace shell {
+
+namespace {
+constexpr screen::KeyCode Fault_Drill_Key = 140;  // F12
+}  // namespace
 
 Program::Program(pc::Machine& machine, Places places)
     : machine_(machine),
@@ -88,6 +93,8 @@ void Program::Main_Hotkeys(screen::KeyCode& key) {
   if (key == screen::key::Alt_A) info::Show_About_Box(pop_ups_);
   if (key == screen::key::Alt_N) info::Show_News(pop_ups_, places_.text_dir.string());
   if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_, places_.text_dir.string());
+  if (key == Fault_Drill_Key && !fault_drill_.empty())
+    Run_Fault_Drill(fault_drill_, fields_, pop_ups_, machine_.heap());
 }
 
 void Program::Run_Pick(ApplicationKind kind) {

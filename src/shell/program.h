@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "fields/field_editor.h"
 #include "forms/form_runner.h"
@@ -44,6 +45,8 @@ class Program {
   const menu::MenuRecord& Main_Menu() const { return main_menu_; }
   std::int16_t Pick() const { return pick_; }
   const fields::FieldEditor& Field_Editor() const { return fields_; }
+  // A fault drill for F12 on the main menu (see fault_drill.h); empty for none.
+  void Set_Fault_Drill(std::string name) { fault_drill_ = std::move(name); }
 
  private:
   void Run_Pick(ApplicationKind kind);
@@ -61,6 +64,7 @@ class Program {
   info::InputReader input_{machine_};
   info::WindowServices pop_ups_{machine_, screen_, console_, input_};
   menu::MenuRecord main_menu_;
+  std::string fault_drill_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;
 };

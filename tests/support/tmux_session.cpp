@@ -1,0 +1,120 @@
+#include "support/tmux_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace test {
+
+namespace {
+
+// Runs a shell command; its standard output, and whether it exited with 0.
+bool Shell(const std::string& command, std::string* output) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return false;
+  std::string out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (output) *output = std::move(out);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool Have_Tmux() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string Built_Program(const std::string& name) {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  self = self.substr(0, self.rfind('/'));
+  return self.substr(0, self.rfind('/')) + "/" + name;
+}
+
+std::string Shell_Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+TmuxSession::TmuxSession(int columns, int rows, const std::string& command,
+                         const std::string& env) {
+  static int counter = 0;
+  socket_ = "vkc-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  std::string said;
+  started_ =
+      Run("-f /dev/null new-session -d -s t -x " + std::to_string(columns) + " -y " +
+              std::to_string(rows) + " " +
+              Shell_Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM= " + env + " " + command),
+          &said) &&
+      Run("set-option -t t remain-on-exit on", &said);
+  if (!started_) failure_ = "tmux did not start the pane: " + said;
+}
+
+TmuxSession::~TmuxSession() {
+  Run("kill-server");
+}
+
+bool TmuxSession::Run(const std::string& args, std::string* output) const {
+  return Shell("tmux -L " + socket_ + " " + args, output);
+}
+
+bool TmuxSession::Keys(const std::string& names) {
+  return Run("send-keys -t t " + names);
+}
+
+std::string TmuxSession::Text() const {
+  std::string out;
+  Run("capture-pane -p -t t", &out);
+  return out;
+}
+
+std::string TmuxSession::Line(int row) const {
+  const std::string text = Text();
+  std::size_t at = 0;
+  for (int r = 0; r < row && at != std::string::npos; ++r) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos || at >= text.size()) return "";
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+std::string TmuxSession::Flags(const std::string& format) const {
+  std::string out;
+  Run("display-message -p -t t " + Shell_Quote(format), &out);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+int TmuxSession::Pane_Pid() const {
+  return std::atoi(Flags("#{pane_pid}").c_str());
+}
+
+bool TmuxSession::Wait_For(const std::function<bool(const std::string&)>& condition,
+                           std::chrono::milliseconds limit) const {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (condition(Text())) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool TmuxSession::Wait_For_Text(const std::string& text, std::chrono::milliseconds limit) const {
+  return Wait_For([&](const std::string& t) { return t.find(text) != std::string::npos; }, limit);
+}
+
+bool TmuxSession::Wait_For_Change(const std::string& before,
+                                  std::chrono::milliseconds limit) const {
+  return Wait_For([&](const std::string& t) { return t != before; }, limit);
+}
+
+}  // namespace test

@@ -1,0 +1,57 @@
+// A real terminal emulator for the tests: a tmux server of its own with one pane running a
+// command, read back as text, with every tmux command's own success checked and waits that end
+// as soon as the screen shows what is waited for.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace test {
+
+bool Have_Tmux();
+// A program the build puts in the folder above the tests' own.
+std::string Built_Program(const std::string& name);
+std::string Shell_Quote(const std::string& s);
+
+class TmuxSession {
+ public:
+  // The pane runs `command` with a UTF-8 locale and `env` (NAME=value ...) set; it stays on the
+  // screen after the command ends.
+  TmuxSession(int columns, int rows, const std::string& command, const std::string& env = "");
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Whether tmux started the pane; Failure() tells what it said when it did not.
+  bool Started() const { return started_; }
+  const std::string& Failure() const { return failure_; }
+
+  // tmux key names, as send-keys takes them; false when tmux refused them.
+  bool Keys(const std::string& names);
+  // The pane's text, one line per row.
+  std::string Text() const;
+  std::string Line(int row) const;  // 0-based
+  // A tmux format of the pane, such as "#{alternate_on} #{cursor_flag}".
+  std::string Flags(const std::string& format) const;
+  int Pane_Pid() const;
+
+  // Polls until `condition` holds for the pane's text, or `limit` passes.
+  bool Wait_For(const std::function<bool(const std::string& text)>& condition,
+                std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+  bool Wait_For_Text(const std::string& text,
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+  // Until the pane shows something other than `before`.
+  bool Wait_For_Change(const std::string& before,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+
+  // Runs a tmux command on this server; its output, and whether tmux said it succeeded.
+  bool Run(const std::string& args, std::string* output = nullptr) const;
+
+ private:
+  std::string socket_;
+  bool started_ = false;
+  std::string failure_;
+};
+
+}  // namespace test
