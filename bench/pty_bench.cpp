@@ -95,8 +95,9 @@ class Session {
       if (b.bytes.empty()) b.first = now;
       b.last = now;
       b.bytes.append(buffer, static_cast<std::size_t>(n));
-      Answer_Queries(std::string_view(buffer, static_cast<std::size_t>(n)));
       screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      // A terminal answers where its cursor is.
+      if (const std::string answers = screen_.Take_Answers(); !answers.empty()) Send(answers);
       deadline = now + quiet;
     }
     return b;
@@ -129,11 +130,6 @@ class Session {
   }
 
  private:
-  void Answer_Queries(std::string_view out) {
-    // A terminal answers where its cursor is.
-    if (out.find("\x1b[6n") != std::string_view::npos) Send("\x1b[1;1R");
-  }
-
   pid_t pid_ = -1;
   int master_ = -1;
   bool reaped_ = false;
@@ -200,29 +196,50 @@ std::string Arrow(const Session& s, char final) {
 // What one program is measured for, run by run.
 struct Program {
   Program(std::string name_, std::vector<std::string> menu_, std::vector<std::string> form_,
-          std::string open_form_, std::string next_field_)
+          std::string open_form_, std::string next_field_, std::string menu_status_ = "")
       : name(std::move(name_)),
         menu(std::move(menu_)),
         form(std::move(form_)),
         open_form(std::move(open_form_)),
-        next_field(std::move(next_field_)) {}
+        next_field(std::move(next_field_)),
+        menu_status(std::move(menu_status_)) {}
 
   std::string name;
   std::vector<std::string> menu;  // argv of its menu, empty if it has none
   std::vector<std::string> form;  // argv of its form
   std::string open_form;          // keys from the start to its first form
   std::string next_field;         // the key to the next field: "tab" or "down"
+  std::string menu_status;        // text on the last row once an intro has given way to the menu
   std::vector<double> starts, latencies;
   std::vector<Cost> first_screen, move, form_screen, typed, field_change;
   std::string cpu = "-", waiting_bytes = "-", memory = "-";
 };
 
 // One start of the menu: the first frame, a light-bar move, the answer to 40 keys.
+// The first screen: the first burst of output (300 ms of silence end it), or, after an intro,
+// the burst that puts up the menu's status line, over the intro's last screen.
+struct First {
+  Burst burst, first;
+  vt::Screen before{80, 25};
+};
+
+First Read_First_Screen(Session& s, const Program& p) {
+  First f;
+  f.burst = f.first = s.Read(300ms, 3s);
+  for (int i = 0; i < 30 && !p.menu_status.empty() &&
+                  s.Screen().Row_Text(24).find(p.menu_status) == std::string::npos;
+       ++i) {
+    f.before = s.Screen();
+    f.burst = s.Read(300ms, 3s);
+  }
+  return f;
+}
+
 void Menu_Run(Program& p) {
   Session s(p.menu);
-  const Burst first = s.Read(300ms, 3s);
-  p.starts.push_back(Ms(first.last - s.Start()));
-  p.first_screen.push_back(Change_Cost(vt::Screen(80, 25), s.Screen(), first.bytes.size()));
+  const First first = Read_First_Screen(s, p);
+  p.starts.push_back(Ms(first.first.last - s.Start()));
+  p.first_screen.push_back(Change_Cost(first.before, s.Screen(), first.burst.bytes.size()));
   const std::string down = Arrow(s, 'B'), up = Arrow(s, 'A');
   p.move.push_back(Key_Cost(s, down));
   Key_Cost(s, up);
@@ -237,9 +254,9 @@ void Menu_Run(Program& p) {
 // One opening of the form: its first screen, a typed character, the move to the next field.
 void Form_Run(Program& p) {
   Session s(p.form);
-  const Burst first = s.Read(300ms, 3s);
-  vt::Screen before(80, 25);
-  std::size_t bytes = first.bytes.size();
+  const First first = Read_First_Screen(s, p);
+  vt::Screen before = first.before;
+  std::size_t bytes = first.burst.bytes.size();
   if (!p.open_form.empty()) {
     before = s.Screen();
     s.Send(p.open_form);
@@ -254,7 +271,7 @@ void Form_Run(Program& p) {
 // Left alone on its menu (or form) for 10 s: CPU, bytes written, then its peak memory.
 void Idle_Run(Program& p) {
   Session s(p.menu.empty() ? p.form : p.menu);
-  s.Read(300ms, 3s);
+  Read_First_Screen(s, p);
   const double cpu_before = s.Cpu_Seconds();
   const Burst idle = s.Read(10s, 10s);
   p.cpu = Format("%.3f s", s.Cpu_Seconds() - cpu_before);
@@ -291,7 +308,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> dialog_menu = menu("dialog", "--no-tags");
-  Program ours{"vkcappgen", {program}, {program}, "\r", "tab"};
+  Program ours{"vkcappgen", {program}, {program}, "\r", "tab", "Slap Enter"};
   Program whiptail{"whiptail --menu", menu("whiptail", "--notags"), {}, "", ""};
   Program dialog{"dialog --menu / --form", dialog_menu, form, "", "down"};
   std::vector<Program*> programs = {&ours, &whiptail, &dialog};

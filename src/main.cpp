@@ -16,6 +16,7 @@
 #include "frontend/terminal/options.h"
 #include "frontend/terminal/presentation.h"
 #include "frontend/terminal/terminal_host.h"
+#include "frontend/terminal/terminfo.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
 #include "shell/fault_drill.h"
@@ -133,8 +134,9 @@ int main(int argc, char** argv) {
   const term::Environment env{
       Env("TERM"), Env("COLORTERM"),
       term::Locale_Allows_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
-  term::TerminalHost host(
-      term::Choose_Presentation(env, command.options.charset, command.options.colours));
+  term::TerminalHost host(term::Choose_Presentation(env, command.options.charset,
+                                                    command.options.colours,
+                                                    term::Read_Terminfo(std::string(env.term))));
 #ifdef VKC_WINDOW
   // Opened before the terminal is taken over, so that whatever the sound system says on
   // standard error does not land on the program's screen.

@@ -163,6 +163,176 @@ TEST(TerminalRenderer, RandomChangesAlwaysLeaveTheTerminalShowingThePage) {
   }
 }
 
+// The capability sets a terminal can have: erasing in colour, and what it repeats.
+struct Capabilities {
+  bool erase;
+  frontend::terminal::Repeat repeat;
+};
+constexpr Capabilities Capability_Sets[] = {
+    {false, frontend::terminal::Repeat::None},  {true, frontend::terminal::Repeat::None},
+    {false, frontend::terminal::Repeat::Ascii}, {false, frontend::terminal::Repeat::Any},
+    {true, frontend::terminal::Repeat::Ascii},  {true, frontend::terminal::Repeat::Any}};
+
+// The final bytes of the CSI sequences in the output, each with the byte before its ESC.
+std::vector<std::pair<char, unsigned char>> Csi_Finals(std::string_view out) {
+  std::vector<std::pair<char, unsigned char>> finals;
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    if (out[i] != '\x1b' || out[i + 1] != '[') continue;
+    const unsigned char before = i > 0 ? static_cast<unsigned char>(out[i - 1]) : 0;
+    std::size_t k = i + 2;
+    while (k < out.size() && !(out[k] >= 0x40 && out[k] <= 0x7E)) ++k;
+    if (k < out.size()) finals.emplace_back(out[k], before);
+    i = k;
+  }
+  return finals;
+}
+
+// The sequences a capability set lacks never come out, and REP follows a character it may
+// repeat. Returns the finals seen.
+std::string Expect_Only_Capable_Sequences(std::string_view out, Capabilities caps,
+                                          bool fills_terminal) {
+  std::string seen;
+  for (const auto& [final, before] : Csi_Finals(out)) {
+    seen += final;
+    if (final == 'X' || final == 'K') {
+      EXPECT_TRUE(caps.erase) << "erasing sent";
+    } else if (final == 'J') {
+      EXPECT_TRUE(caps.erase && fills_terminal) << "ED sent";
+    } else if (final == 'b') {
+      EXPECT_NE(caps.repeat, frontend::terminal::Repeat::None) << "REP sent";
+      if (caps.repeat == frontend::terminal::Repeat::Ascii) {
+        EXPECT_TRUE(before >= 0x20 && before < 0x7F) << "REP after byte " << int(before);
+      }
+    }
+  }
+  return seen;
+}
+
+TEST(TerminalRenderer, ErasingAndRepeatingShowExactlyThePageWithEachCapabilitySet) {
+  // Runs of one character, blank stretches in one background (some blinking, some to the end of
+  // the row, some NUL or no-break space), and now and then a new screen in one background.
+  constexpr std::uint8_t Repeated[] = {'x', 250, 196, ' ', 0, 255, 176};
+  for (const Capabilities caps : Capability_Sets) {
+    for (Layout layout : {Layout{}, Layout{100, 30, {10, 2}}, Layout{80, 25, {0, 0}}}) {
+      const bool fills = layout.columns == Columns && layout.rows == Rows;
+      std::mt19937 random(11);
+      vt::Screen screen(layout.columns, layout.rows);
+      TerminalState shown;
+      Page page = Filled(' ', 0x07);
+      const Presentation p{.erase_in_colour = caps.erase, .repeat = caps.repeat};
+      std::string finals;
+      for (int frame = 0; frame < 250; ++frame) {
+        if (frame % 60 == 59) page = Filled(' ', static_cast<std::uint8_t>((random() % 8) << 4));
+        const int runs = static_cast<int>(random() % 7);
+        for (int r = 0; r < runs; ++r) {
+          const int row = static_cast<int>(random() % Rows),
+                    column = static_cast<int>(random() % Columns);
+          const int kind = static_cast<int>(random() % 4);
+          const int length = kind == 3 ? Columns - column : static_cast<int>(random() % 40);
+          auto attr = static_cast<std::uint8_t>(random() % 128);
+          if (kind >= 2 && random() % 5 == 0) attr |= 0x80;
+          const std::uint8_t ch = kind == 1   ? Repeated[random() % std::size(Repeated)]
+                                  : kind >= 2 ? (random() % 4 ? ' ' : 0)
+                                              : 0;
+          for (int c = column; c < std::min(Columns, column + length); ++c) {
+            page[At(c, row)] = kind == 0 ? static_cast<std::uint8_t>(random() % 256) : ch;
+            page[At(c, row) + 1] = kind == 0 && random() % 3 == 0 ? 0x07 : attr;
+          }
+        }
+        const CursorView cursor{static_cast<int>(random() % Columns),
+                                static_cast<int>(random() % Rows), random() % 2 == 0, true};
+        const std::string out = Render(shown, page, cursor, p, layout);
+        screen.Feed(out);
+        finals += Expect_Only_Capable_Sequences(out, caps, fills);
+        if (cursor.visible) {
+          ASSERT_EQ(screen.Cursor_Column(), layout.origin.column + cursor.column);
+          ASSERT_EQ(screen.Cursor_Row(), layout.origin.row + cursor.row);
+        }
+        if (frame % 25 == 0) Expect_Shows(screen, page, layout, Colours::Sixteen);
+        ASSERT_FALSE(HasFailure()) << "frame " << frame;
+      }
+      Expect_Shows(screen, page, layout, Colours::Sixteen);
+      // The margins around a page that does not fill the terminal stay as they were.
+      for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+          if (column < layout.origin.column || column >= layout.origin.column + Columns ||
+              row < layout.origin.row || row >= layout.origin.row + Rows) {
+            ASSERT_EQ(screen.At(column, row), vt::Cell{}) << column << "," << row;
+          }
+        }
+      }
+      EXPECT_TRUE(screen.Unknown().empty()) << screen.Unknown().front();
+      EXPECT_EQ(screen.Scrolled(), 0);
+      // Each shortcut the set has was taken somewhere.
+      const auto used = [&](char final) { return finals.find(final) != std::string::npos; };
+      EXPECT_EQ(used('X'), caps.erase);
+      EXPECT_EQ(used('K'), caps.erase && layout.origin.column + Columns == layout.columns);
+      EXPECT_EQ(used('J'), caps.erase && fills);
+      EXPECT_EQ(used('b'), caps.repeat != frontend::terminal::Repeat::None);
+    }
+  }
+}
+
+TEST(TerminalRenderer, RowsOfOneCharacterAndBlanksCostLessWhereTheTerminalCan) {
+  using frontend::terminal::Repeat;
+  // A row of 60 middle dots, then blanks on blue to the end of the row.
+  TerminalState start;
+  const Page before = Filled(' ', 0x07);
+  Render(start, before, CursorView{}, Presentation{}, Layout{});
+  Page page = before;
+  for (int c = 0; c < 60; ++c) page[At(c, 3)] = 250;
+  for (int c = 60; c < Columns; ++c) page[At(c, 3) + 1] = 0x17;
+  const auto draw = [&](Presentation p, Layout layout = Layout{}) {
+    TerminalState shown = start;
+    return Render(shown, page, CursorView{}, p, layout);
+  };
+  const std::string plain = draw(Presentation{});
+  EXPECT_EQ(
+      plain, "\x1b[4H" +
+                 [] {
+                   std::string dots;
+                   for (int i = 0; i < 60; ++i) dots += "\u00B7";
+                   return dots;
+                 }() +
+                 "\x1b[44m" + std::string(20, ' '));
+  // REP for the dots, EL for the blue end.
+  EXPECT_EQ(draw(Presentation{.erase_in_colour = true, .repeat = Repeat::Any}),
+            "\x1b[4H\u00B7\x1b[59b\x1b[44m\x1b[K");
+  // A terminal that repeats ASCII only gets the dots printed.
+  EXPECT_EQ(draw(Presentation{.erase_in_colour = true, .repeat = Repeat::Ascii}),
+            plain.substr(0, plain.size() - 20) + "\x1b[K");
+  // In a wider terminal EL would paint the margin: ECH erases just the page's cells.
+  TerminalState wide;
+  Render(wide, before, CursorView{}, Presentation{}, Layout{100, 25, {10, 0}});
+  const std::string out =
+      Render(wide, page, CursorView{}, Presentation{.erase_in_colour = true, .repeat = Repeat::Any},
+             Layout{100, 25, {10, 0}});
+  EXPECT_TRUE(out.ends_with("\u00B7\x1b[59b\x1b[44m\x1b[20X")) << out;
+  // A short stretch is printed, not erased: two blanks cost less than ECH and a move.
+  Page small = before;
+  small[At(5, 8) + 1] = 0x17;
+  small[At(6, 8) + 1] = 0x17;
+  small[At(7, 8)] = 'z';
+  TerminalState shown = start;
+  EXPECT_EQ(Render(shown, small, CursorView{}, Presentation{.erase_in_colour = true}, Layout{}),
+            "\x1b[9;6H\x1b[44m  \x1b[40mz");
+}
+
+TEST(TerminalRenderer, ANewScreenMayBeClearedInItsCommonestBackgroundFirst) {
+  Page page = Filled(' ', 0x17);
+  page[At(40, 12)] = 'A';
+  const Presentation erasing{.erase_in_colour = true};
+  TerminalState shown;
+  const std::string out = Render(shown, page, CursorView{}, erasing, Layout{});
+  EXPECT_LT(out.size(), 40u) << out;
+  vt::Screen screen(80, 25);
+  screen.Feed(out);
+  Expect_Shows(screen, page, Layout{}, Colours::Sixteen);
+  // Without erasing, every cell is printed.
+  TerminalState plain;
+  EXPECT_GT(Render(plain, page, CursorView{}, Presentation{}, Layout{}).size(), 2000u);
+}
+
 TEST(TerminalRenderer, SendsOnlyWhatChanged) {
   const Presentation p;
   TerminalState shown;

@@ -101,6 +101,8 @@ std::string Screen::Row_Text(int row) const {
 void Screen::Feed(std::string_view bytes) {
   for (char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
+    ++fed_;
+    if (b == 0x1B) escape_at_ = fed_ - 1;
     switch (state_) {
       case State::Ground:
         break;
@@ -240,6 +242,7 @@ void Screen::Put(char32_t c) {
   }
   Grid()[Index(x_, y_)] = Cell{c, pen_};
   last_ = c;
+  printed_end_ = fed_;
   if (x_ == columns_ - 1) {
     if (autowrap_) wrap_pending_ = true;
   } else {
@@ -348,7 +351,7 @@ void Screen::Csi(std::string_view params, std::string_view intermediates, char f
       unknown_.push_back(std::string("CSI ") + prefix + std::string(params) + final);
     return;
   }
-  wrap_pending_ = final == 'm' ? wrap_pending_ : false;
+  wrap_pending_ = final == 'm' || final == 'b' ? wrap_pending_ : false;
   switch (final) {
     case 'A':
       y_ = std::max(y_ < top_ ? 0 : top_, y_ - n);
@@ -431,6 +434,11 @@ void Screen::Csi(std::string_view params, std::string_view intermediates, char f
       Scroll_Down(top_, bottom_, n);
       break;
     case 'b':
+      // Undefined unless the character to repeat comes just before.
+      if (escape_at_ != printed_end_) {
+        unknown_.push_back("REP after no character");
+        break;
+      }
       for (int i = 0; i < n; ++i) Put(last_);
       break;
     case 'r':
@@ -449,6 +457,9 @@ void Screen::Csi(std::string_view params, std::string_view intermediates, char f
       Sgr(p);
       break;
     case 'n':
+      if (Get(p, 0, 0) == 6)
+        answers_ += "\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(x_ + 1) + "R";
+      break;
     case 'c':
     case 't':
     case 'g':

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -53,7 +54,11 @@ class Screen {
   // Private modes set (h) and reset (l), by number, last state.
   bool Mode(int number) const;
   // Control characters other than the ones a screen acts on, and sequences it did not know.
+  // REP (CSI n b) counts as unknown unless a printed character comes just before it, since
+  // terminals repeat only then.
   const std::vector<std::string>& Unknown() const { return unknown_; }
+  // What the terminal answered to queries (cursor position reports), since the last call.
+  std::string Take_Answers() { return std::exchange(answers_, {}); }
 
  private:
   std::vector<Cell>& Grid() { return alternate_ ? alt_ : main_; }
@@ -89,6 +94,10 @@ class Screen {
   std::vector<std::pair<int, bool>> modes_;
   std::vector<std::string> unknown_;
   char32_t last_ = U' ';
+  std::size_t fed_ = 0;          // bytes fed before the one at hand
+  std::size_t printed_end_ = 0;  // where the last printed character ended
+  std::size_t escape_at_ = 1;    // where the last escape sequence began
+  std::string answers_;
 
   // Parser state.
   enum class State { Ground, Escape, Csi, String, String_Escape, Charset };

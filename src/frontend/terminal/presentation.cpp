@@ -17,7 +17,7 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
 }
 
 Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
-                                 ColourChoice colours) {
+                                 ColourChoice colours, const TerminfoFacts& terminfo) {
   Presentation p;
   switch (charset) {
     case CharsetChoice::Utf8:
@@ -51,6 +51,8 @@ Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
     p.meta_sends_escape = false;
   }
   if (term == "dumb") p.full_screen = false;
+  p.erase_in_colour = terminfo.ech && terminfo.el && terminfo.bce;
+  p.repeat = terminfo.rep ? Repeat::Any : Repeat::None;
   // Terminals too old to report a mouse.
   if (term.empty() || term == "dumb" || term.starts_with("vt") || term.starts_with("ansi"))
     p.mouse = false;

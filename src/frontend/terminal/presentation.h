@@ -13,6 +13,8 @@ enum class Charset { Utf8, Cp437 };
 enum class Colours { Sixteen, TrueColour, EightBold };
 // Fixed: the terminal's cursor keeps its own shape.
 enum class CursorShapes { Decscusr, LinuxConsole, Fixed };
+// Which characters the terminal repeats for REP (CSI n b) right after printing one of them.
+enum class Repeat { None, Ascii, Any };
 
 struct Presentation {
   Charset charset = Charset::Utf8;
@@ -26,6 +28,18 @@ struct Presentation {
   bool basic_moves = false;
   // A terminal that cannot place its cursor or show colours (TERM=dumb) cannot show the PC.
   bool full_screen = true;
+  // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background (terminfo's `bce`). The
+  // page never shows the terminal's default background, so without it nothing is erased.
+  bool erase_in_colour = false;
+  Repeat repeat = Repeat::None;
+};
+
+// What the terminal's terminfo entry says it can do.
+struct TerminfoFacts {
+  bool ech = false;  // erase characters
+  bool el = false;   // erase to the end of the line
+  bool bce = false;  // erasing uses the background colour
+  bool rep = false;  // repeat the last character
 };
 
 struct Environment {
@@ -43,7 +57,10 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
 enum class CharsetChoice { Automatic, Utf8, Cp437 };
 enum class ColourChoice { Automatic, Sixteen, TrueColour };
 
+// Erasing follows the terminfo entry. Repeating is only what the entry claims: the host checks
+// at start what the terminal really repeats, since many terminals that call themselves xterm do
+// not repeat, or repeat ASCII only.
 Presentation Choose_Presentation(const Environment& env, CharsetChoice charset,
-                                 ColourChoice colours);
+                                 ColourChoice colours, const TerminfoFacts& terminfo = {});
 
 }  // namespace frontend::terminal

@@ -1,6 +1,8 @@
 #include "frontend/terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,242 @@ void Append_Cursor_Look(std::string& out, TerminalState& shown, const CursorView
   shown.cursor_visible = 1;
 }
 
+// Whether two cells look alike: the same glyph, in the same colours where they show (a blank
+// shows only its background).
+bool Looks_Same(std::uint8_t ch, std::uint8_t attr, std::uint8_t shown_ch,
+                std::uint8_t shown_attr) {
+  const auto space = [](std::uint8_t c) { return c == ' ' || c == 0; };
+  if (ch != shown_ch && !(space(ch) && space(shown_ch))) return false;
+  return Is_Blank(ch) ? (attr & 0xF0) == (shown_attr & 0xF0) : attr == shown_attr;
+}
+
+// A blank that ECH and EL can make: a space (erasing leaves spaces) that does not blink (erased
+// cells take the pen's background only).
+bool Erasable(std::uint8_t ch, std::uint8_t attr) {
+  return (ch == ' ' || ch == 0) && (attr & 0x80) == 0;
+}
+
+std::size_t Csi_Count_Bytes(int n) {
+  return 3 + (n == 1 ? 0 : std::to_string(n).size());
+}
+
+void Append_Csi_Count(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
+// One frame's output, built against a copy of what the terminal shows; Finish hands the new
+// state back.
+class Drawing {
+ public:
+  Drawing(const TerminalState& shown, const pc::Video::Page& page, const Presentation& presentation,
+          const Layout& layout)
+      : shown_(shown),
+        page_(page),
+        p_(presentation),
+        layout_(layout),
+        left_(layout.origin.column),
+        top_(layout.origin.row),
+        visible_columns_(std::min(Columns, layout.columns - left_)),
+        visible_rows_(std::min(Rows, layout.rows - top_)) {}
+
+  const std::string& Out() const { return out_; }
+  std::string Finish(TerminalState& shown) {
+    shown = shown_;
+    return std::move(out_);
+  }
+
+  // ED in background `back`: every cell a blank in it.
+  void Clear_Screen(int back) {
+    shown_.pen =
+        Append_Sgr(out_, shown_.pen, static_cast<std::uint8_t>(back << 4), true, p_.colours);
+    out_ += "\x1b[2J";
+    for (std::size_t i = 0; i < shown_.page.size(); i += 2) {
+      shown_.page[i] = ' ';
+      shown_.page[i + 1] = static_cast<std::uint8_t>(shown_.pen & 0x7F);
+    }
+    shown_.page_known = true;
+  }
+
+  void Draw(const CursorView& cursor) {
+    cursor_ = cursor;
+    for (int row = 0; row < visible_rows_; ++row) {
+      for (int column = 0; column < visible_columns_;) {
+        if (Right(column, row)) {
+          ++column;
+          continue;
+        }
+        Move_To(column, row);
+        const std::size_t at = At(column, row);
+        int last = -1;
+        if (p_.erase_in_colour && Erasable(page_[at], page_[at + 1])) last = Try_Erase(column, row);
+        if (last < 0) last = Print(column, row);
+        column = last + 1;
+      }
+    }
+    if (visible_columns_ == Columns && visible_rows_ == Rows) shown_.page_known = true;
+    if (cursor.visible) {
+      Append_Cursor_Move(out_, shown_.column, shown_.row, left_ + cursor.column, top_ + cursor.row,
+                         p_.basic_moves);
+      shown_.column = left_ + cursor.column;
+      shown_.row = top_ + cursor.row;
+    }
+    Append_Cursor_Look(out_, shown_, cursor, p_);
+  }
+
+ private:
+  // Whether the terminal already shows the page's cell.
+  bool Right(int column, int row) const {
+    if (!shown_.page_known) return false;
+    const std::size_t at = At(column, row);
+    return Looks_Same(page_[at], page_[at + 1], shown_.page[at], shown_.page[at + 1]);
+  }
+
+  std::size_t Move_Bytes(int from_column, int from_row, int to_column, int to_row) const {
+    std::string move;
+    Append_Cursor_Move(move, from_column, from_row, to_column, to_row, p_.basic_moves);
+    return move.size();
+  }
+
+  // The shortest way there: a cursor move, or the unchanged cells in between written again.
+  void Move_To(int column, int row) {
+    const int to_column = left_ + column, to_row = top_ + row;
+    if (shown_.column == to_column && shown_.row == to_row) return;
+    std::string move;
+    Append_Cursor_Move(move, shown_.column, shown_.row, to_column, to_row, p_.basic_moves);
+    if (shown_.row == to_row && shown_.column >= left_ && shown_.column < to_column) {
+      std::string again;
+      for (int c = shown_.column - left_; c < column && again.size() < move.size(); ++c) {
+        const std::size_t g = At(c, row);
+        if (!Same_With_Pen(page_[g], page_[g + 1], shown_.pen)) {
+          again.assign(move.size(), '\0');
+          break;
+        }
+        again += Glyph_Bytes(page_[g], p_.charset);
+      }
+      if (again.size() < move.size()) move = again;
+    }
+    out_ += move;
+  }
+
+  // The terminal cell the cursor is in after writing page cell `column`: autowrap is off, so
+  // it stays in the terminal's last column.
+  int After(int column) const { return std::min(left_ + column + 1, layout_.columns - 1); }
+
+  // The bytes of a move from a terminal cell to where the next work is: the next cell that is
+  // not right yet after page cell (column, row), or else the visible cursor.
+  std::size_t Move_On_Bytes(int from_column, int from_row, int column, int row) const {
+    for (int r = row, c = column + 1; r < visible_rows_; ++r, c = 0)
+      for (; c < visible_columns_; ++c)
+        if (!Right(c, r)) return Move_Bytes(from_column, from_row, left_ + c, top_ + r);
+    if (!cursor_.visible) return 0;
+    return Move_Bytes(from_column, from_row, left_ + cursor_.column, top_ + cursor_.row);
+  }
+
+  // Erases the blanks from `column` on, when that costs less than printing them. Returns the
+  // last page column made right, or -1 when printing is cheaper.
+  int Try_Erase(int column, int row) {
+    const std::uint8_t back = page_[At(column, row) + 1] & 0x70;
+    int end = column;  // the stretch of blanks in this background
+    while (end + 1 < visible_columns_ &&
+           Erasable(page_[At(end + 1, row)], page_[At(end + 1, row) + 1]) &&
+           (page_[At(end + 1, row) + 1] & 0x70) == back)
+      ++end;
+    int last = column;
+    for (int c = column; c <= end; ++c)
+      if (!Right(c, row)) last = c;
+    const int n = last - column + 1;
+    // EL reaches the terminal's right edge, so only where the page does too.
+    const bool to_edge = end == visible_columns_ - 1 && left_ + visible_columns_ == layout_.columns;
+    const std::size_t erase = to_edge ? 3 : Csi_Count_Bytes(n);
+    std::size_t print = static_cast<std::size_t>(n);
+    if (p_.repeat != Repeat::None && n > 1) print = std::min(print, 1 + Csi_Count_Bytes(n - 1));
+    const int at_column = left_ + column, at_row = top_ + row;
+    const int covered = to_edge ? end : last;
+    if (erase + Move_On_Bytes(at_column, at_row, covered, row) >=
+        print + Move_On_Bytes(After(last), at_row, last, row))
+      return -1;
+    shown_.pen = Append_Sgr(out_, shown_.pen, page_[At(column, row) + 1], true, p_.colours);
+    if (to_edge)
+      out_ += "\x1b[K";
+    else
+      Append_Csi_Count(out_, n, 'X');
+    for (int c = column; c <= covered; ++c) {
+      shown_.page[At(c, row)] = ' ';
+      shown_.page[At(c, row) + 1] = static_cast<std::uint8_t>(shown_.pen & 0x7F);
+    }
+    shown_.column = at_column;
+    shown_.row = at_row;
+    return covered;
+  }
+
+  bool Repeatable(std::string_view glyph) const {
+    if (p_.repeat == Repeat::Any) return true;
+    return p_.repeat == Repeat::Ascii && glyph.size() == 1 && glyph[0] >= 0x20 && glyph[0] < 0x7F;
+  }
+
+  // Prints the cell, and the same character after it with REP where that is shorter. Returns
+  // the last page column written.
+  int Print(int column, int row) {
+    const std::size_t at = At(column, row);
+    const std::uint8_t ch = page_[at], attr = page_[at + 1];
+    shown_.pen = Append_Sgr(out_, shown_.pen, attr, Is_Blank(ch), p_.colours);
+    const std::string_view glyph = Glyph_Bytes(ch, p_.charset);
+    out_ += glyph;
+    shown_.page[at] = ch;
+    shown_.page[at + 1] = attr;
+    int last = column;
+    if (Repeatable(glyph)) {
+      // The cells after it that the same character in the same pen makes right; up to the last
+      // one that is not right yet.
+      for (int c = column + 1; c < visible_columns_; ++c) {
+        const std::size_t g = At(c, row);
+        if (Glyph_Bytes(page_[g], p_.charset) != glyph ||
+            !Same_With_Pen(page_[g], page_[g + 1], shown_.pen))
+          break;
+        if (!Right(c, row)) last = c;
+      }
+      const int n = last - column;
+      if (n > 0 && Csi_Count_Bytes(n) < glyph.size() * static_cast<std::size_t>(n)) {
+        Append_Csi_Count(out_, n, 'b');
+        for (int c = column + 1; c <= last; ++c) {
+          shown_.page[At(c, row)] = page_[At(c, row)];
+          shown_.page[At(c, row) + 1] = page_[At(c, row) + 1];
+        }
+      } else {
+        last = column;
+      }
+    }
+    shown_.column = After(last);
+    shown_.row = top_ + row;
+    return last;
+  }
+
+  TerminalState shown_;
+  const pc::Video::Page& page_;
+  const Presentation& p_;
+  const Layout& layout_;
+  int left_, top_, visible_columns_, visible_rows_;
+  CursorView cursor_;
+  std::string out_;
+};
+
+// The background most of the page's blanks show, when enough cells are to change that clearing
+// the screen first may pay.
+std::optional<int> Background_To_Clear(const TerminalState& shown, const pc::Video::Page& page) {
+  std::array<int, 8> blanks{};
+  int changed = 0;
+  for (std::size_t at = 0; at < page.size(); at += 2) {
+    if (!shown.page_known ||
+        !Looks_Same(page[at], page[at + 1], shown.page[at], shown.page[at + 1]))
+      ++changed;
+    if (Erasable(page[at], page[at + 1])) ++blanks[(page[at + 1] >> 4) & 7];
+  }
+  if (changed * 4 < Columns * Rows) return std::nullopt;
+  return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
 }  // namespace
 
 CursorView Cursor_Of(const pc::Video& video) {
@@ -59,52 +297,20 @@ CursorView Cursor_Of(const pc::Video& video) {
 
 std::string Render(TerminalState& shown, const pc::Video::Page& page, const CursorView& cursor,
                    const Presentation& presentation, const Layout& layout) {
-  std::string out;
-  const int left = layout.origin.column, top = layout.origin.row;
-  const int visible_columns = std::min(Columns, layout.columns - left);
-  const int visible_rows = std::min(Rows, layout.rows - top);
-  for (int row = 0; row < visible_rows; ++row) {
-    for (int column = 0; column < visible_columns; ++column) {
-      const std::size_t at = At(column, row);
-      const std::uint8_t ch = page[at], attr = page[at + 1];
-      if (shown.page_known && shown.page[at] == ch && shown.page[at + 1] == attr) continue;
-      const int to_column = left + column, to_row = top + row;
-      if (shown.column != to_column || shown.row != to_row) {
-        std::string move;
-        Append_Cursor_Move(move, shown.column, shown.row, to_column, to_row,
-                           presentation.basic_moves);
-        // Writing the unchanged cells in between again may be shorter than moving over them.
-        if (shown.row == to_row && shown.column >= left && shown.column < to_column) {
-          std::string again;
-          for (int c = shown.column - left; c < column && again.size() < move.size(); ++c) {
-            const std::size_t g = At(c, row);
-            if (!Same_With_Pen(page[g], page[g + 1], shown.pen)) {
-              again.assign(move.size(), '\0');
-              break;
-            }
-            again += Glyph_Bytes(page[g], presentation.charset);
-          }
-          if (again.size() < move.size()) move = again;
-        }
-        out += move;
-      }
-      shown.pen = Append_Sgr(out, shown.pen, attr, Is_Blank(ch), presentation.colours);
-      out += Glyph_Bytes(ch, presentation.charset);
-      shown.page[at] = ch;
-      shown.page[at + 1] = attr;
-      shown.column = std::min(to_column + 1, layout.columns - 1);
-      shown.row = to_row;
+  Drawing plain(shown, page, presentation, layout);
+  plain.Draw(cursor);
+  // With many cells to change, clearing the screen in the commonest background first may cost
+  // less. ED clears the whole terminal, so only when the page fills it.
+  if (presentation.erase_in_colour && layout.columns == Columns && layout.rows == Rows &&
+      layout.origin.column == 0 && layout.origin.row == 0) {
+    if (const auto back = Background_To_Clear(shown, page)) {
+      Drawing cleared(shown, page, presentation, layout);
+      cleared.Clear_Screen(*back);
+      cleared.Draw(cursor);
+      if (cleared.Out().size() < plain.Out().size()) return cleared.Finish(shown);
     }
   }
-  if (visible_columns == Columns && visible_rows == Rows) shown.page_known = true;
-  if (cursor.visible) {
-    Append_Cursor_Move(out, shown.column, shown.row, left + cursor.column, top + cursor.row,
-                       presentation.basic_moves);
-    shown.column = left + cursor.column;
-    shown.row = top + cursor.row;
-  }
-  Append_Cursor_Look(out, shown, cursor, presentation);
-  return out;
+  return plain.Finish(shown);
 }
 
 std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& cursor,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/terminal/repeat_probe.h"
 #include "frontend/terminal/signals.h"
 
 namespace frontend::terminal {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
 constexpr pc::Duration Bell_Interval = std::chrono::milliseconds(250);
+// A terminal answers at once; only one that never answers makes the start wait this long.
+constexpr pc::Duration Probe_Limit = std::chrono::milliseconds(500);
 
 pc::Duration Monotonic() {
   timespec ts{};
@@ -74,10 +77,36 @@ bool TerminalHost::Start(std::string& error) {
   signals::Install(tty_.Out(), tty_.Saved_Settings(), Leave_Sequence());
   active_ = true;
   Write(Enter_Sequence());
+  if (presentation_.repeat != Repeat::None) Probe_Repeat();
   shown_.Forget_All();
   Relayout(true);
   signals::Arm(true);
   return true;
+}
+
+void TerminalHost::Probe_Repeat() {
+  RepeatProbe probe(presentation_.charset);
+  Write(probe.Query());
+  const pc::Duration until = Now() + Probe_Limit;
+  while (!probe.Done()) {
+    const pc::Duration now = Now();
+    if (now >= until) break;
+    pollfd fd{tty_.In(), POLLIN, 0};
+    const timespec timeout = To_Timespec(until - now);
+    const int ready = ::ppoll(&fd, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (fd.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+    char buffer[256];
+    const long n = tty_.Read(buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) break;
+    probe.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+  presentation_.repeat = std::min(presentation_.repeat, probe.Result());
+  // Keys typed meanwhile are the program's.
+  decoder_.Feed(probe.Other_Input(), Now(), events_);
+  for (const InputEvent& e : events_) feed_.Add(e);
+  events_.clear();
 }
 
 std::string TerminalHost::Enter_Sequence() const {

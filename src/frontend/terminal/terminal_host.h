@@ -47,6 +47,8 @@ class TerminalHost : public pc::Host {
   std::string Enter_Sequence() const;
   std::string Leave_Sequence() const;
   void Enter_Screen();
+  // Lowers presentation_.repeat to what the terminal shows it does.
+  void Probe_Repeat();
   void Relayout(bool always);
   void Present(const pc::Machine& machine);
   void Handle_Signals();
