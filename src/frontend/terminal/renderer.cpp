@@ -15,6 +15,7 @@ namespace {
 
 constexpr int Columns = pc::Video::Columns;
 constexpr int Rows = pc::Video::Rows;
+constexpr std::size_t Most_Ordered_Rows = 5;  // changed rows whose every order is tried
 
 std::size_t At(int column, int row) {
   return static_cast<std::size_t>(row * Columns + column) * 2;
@@ -78,9 +79,9 @@ class Drawing {
   Drawing(const TerminalState& shown, const pc::Video::Page& page, const Presentation& presentation,
           const Layout& layout)
       : shown_(shown),
-        page_(page),
-        p_(presentation),
-        layout_(layout),
+        page_(&page),
+        p_(&presentation),
+        layout_(&layout),
         left_(layout.origin.column),
         top_(layout.origin.row),
         visible_columns_(std::min(Columns, layout.columns - left_)),
@@ -95,7 +96,7 @@ class Drawing {
   // ED in background `back`: every cell a blank in it.
   void Clear_Screen(int back) {
     shown_.pen =
-        Append_Sgr(out_, shown_.pen, static_cast<std::uint8_t>(back << 4), true, p_.colours);
+        Append_Sgr(out_, shown_.pen, static_cast<std::uint8_t>(back << 4), true, p_->colours);
     out_ += "\x1b[2J";
     for (std::size_t i = 0; i < shown_.page.size(); i += 2) {
       shown_.page[i] = ' ';
@@ -104,9 +105,21 @@ class Drawing {
     shown_.page_known = true;
   }
 
-  void Draw(const CursorView& cursor) {
+  // The rows that need work, in reading order.
+  std::vector<int> Rows_To_Draw() const {
+    std::vector<int> rows;
+    for (int row = 0; row < visible_rows_; ++row)
+      for (int column = 0; column < visible_columns_; ++column)
+        if (!Right(column, row)) {
+          rows.push_back(row);
+          break;
+        }
+    return rows;
+  }
+
+  void Draw(const CursorView& cursor, const std::vector<int>& rows) {
     cursor_ = cursor;
-    for (int row = 0; row < visible_rows_; ++row) {
+    for (const int row : rows) {
       for (int column = 0; column < visible_columns_;) {
         if (Right(column, row)) {
           ++column;
@@ -115,7 +128,8 @@ class Drawing {
         Move_To(column, row);
         const std::size_t at = At(column, row);
         int last = -1;
-        if (p_.erase_in_colour && Erasable(page_[at], page_[at + 1])) last = Try_Erase(column, row);
+        if (p_->erase_in_colour && Erasable((*page_)[at], (*page_)[at + 1]))
+          last = Try_Erase(column, row);
         if (last < 0) last = Print(column, row);
         column = last + 1;
       }
@@ -123,11 +137,11 @@ class Drawing {
     if (visible_columns_ == Columns && visible_rows_ == Rows) shown_.page_known = true;
     if (cursor.visible) {
       Append_Cursor_Move(out_, shown_.column, shown_.row, left_ + cursor.column, top_ + cursor.row,
-                         p_.basic_moves);
+                         p_->basic_moves);
       shown_.column = left_ + cursor.column;
       shown_.row = top_ + cursor.row;
     }
-    Append_Cursor_Look(out_, shown_, cursor, p_);
+    Append_Cursor_Look(out_, shown_, cursor, *p_);
   }
 
  private:
@@ -135,12 +149,12 @@ class Drawing {
   bool Right(int column, int row) const {
     if (!shown_.page_known) return false;
     const std::size_t at = At(column, row);
-    return Looks_Same(page_[at], page_[at + 1], shown_.page[at], shown_.page[at + 1]);
+    return Looks_Same((*page_)[at], (*page_)[at + 1], shown_.page[at], shown_.page[at + 1]);
   }
 
   std::size_t Move_Bytes(int from_column, int from_row, int to_column, int to_row) const {
     std::string move;
-    Append_Cursor_Move(move, from_column, from_row, to_column, to_row, p_.basic_moves);
+    Append_Cursor_Move(move, from_column, from_row, to_column, to_row, p_->basic_moves);
     return move.size();
   }
 
@@ -149,16 +163,16 @@ class Drawing {
     const int to_column = left_ + column, to_row = top_ + row;
     if (shown_.column == to_column && shown_.row == to_row) return;
     std::string move;
-    Append_Cursor_Move(move, shown_.column, shown_.row, to_column, to_row, p_.basic_moves);
+    Append_Cursor_Move(move, shown_.column, shown_.row, to_column, to_row, p_->basic_moves);
     if (shown_.row == to_row && shown_.column >= left_ && shown_.column < to_column) {
       std::string again;
       for (int c = shown_.column - left_; c < column && again.size() < move.size(); ++c) {
         const std::size_t g = At(c, row);
-        if (!Same_With_Pen(page_[g], page_[g + 1], shown_.pen)) {
+        if (!Same_With_Pen((*page_)[g], (*page_)[g + 1], shown_.pen)) {
           again.assign(move.size(), '\0');
           break;
         }
-        again += Glyph_Bytes(page_[g], p_.charset);
+        again += Glyph_Bytes((*page_)[g], p_->charset);
       }
       if (again.size() < move.size()) move = again;
     }
@@ -167,7 +181,7 @@ class Drawing {
 
   // The terminal cell the cursor is in after writing page cell `column`: autowrap is off, so
   // it stays in the terminal's last column.
-  int After(int column) const { return std::min(left_ + column + 1, layout_.columns - 1); }
+  int After(int column) const { return std::min(left_ + column + 1, layout_->columns - 1); }
 
   // The bytes of a move from a terminal cell to where the next work is: the next cell that is
   // not right yet after page cell (column, row), or else the visible cursor.
@@ -182,27 +196,28 @@ class Drawing {
   // Erases the blanks from `column` on, when that costs less than printing them. Returns the
   // last page column made right, or -1 when printing is cheaper.
   int Try_Erase(int column, int row) {
-    const std::uint8_t back = page_[At(column, row) + 1] & 0x70;
+    const std::uint8_t back = (*page_)[At(column, row) + 1] & 0x70;
     int end = column;  // the stretch of blanks in this background
     while (end + 1 < visible_columns_ &&
-           Erasable(page_[At(end + 1, row)], page_[At(end + 1, row) + 1]) &&
-           (page_[At(end + 1, row) + 1] & 0x70) == back)
+           Erasable((*page_)[At(end + 1, row)], (*page_)[At(end + 1, row) + 1]) &&
+           ((*page_)[At(end + 1, row) + 1] & 0x70) == back)
       ++end;
     int last = column;
     for (int c = column; c <= end; ++c)
       if (!Right(c, row)) last = c;
     const int n = last - column + 1;
     // EL reaches the terminal's right edge, so only where the page does too.
-    const bool to_edge = end == visible_columns_ - 1 && left_ + visible_columns_ == layout_.columns;
+    const bool to_edge =
+        end == visible_columns_ - 1 && left_ + visible_columns_ == layout_->columns;
     const std::size_t erase = to_edge ? 3 : Csi_Count_Bytes(n);
     std::size_t print = static_cast<std::size_t>(n);
-    if (p_.repeat != Repeat::None && n > 1) print = std::min(print, 1 + Csi_Count_Bytes(n - 1));
+    if (p_->repeat != Repeat::None && n > 1) print = std::min(print, 1 + Csi_Count_Bytes(n - 1));
     const int at_column = left_ + column, at_row = top_ + row;
     const int covered = to_edge ? end : last;
     if (erase + Move_On_Bytes(at_column, at_row, covered, row) >=
         print + Move_On_Bytes(After(last), at_row, last, row))
       return -1;
-    shown_.pen = Append_Sgr(out_, shown_.pen, page_[At(column, row) + 1], true, p_.colours);
+    shown_.pen = Append_Sgr(out_, shown_.pen, (*page_)[At(column, row) + 1], true, p_->colours);
     if (to_edge)
       out_ += "\x1b[K";
     else
@@ -217,17 +232,17 @@ class Drawing {
   }
 
   bool Repeatable(std::string_view glyph) const {
-    if (p_.repeat == Repeat::Any) return true;
-    return p_.repeat == Repeat::Ascii && glyph.size() == 1 && glyph[0] >= 0x20 && glyph[0] < 0x7F;
+    if (p_->repeat == Repeat::Any) return true;
+    return p_->repeat == Repeat::Ascii && glyph.size() == 1 && glyph[0] >= 0x20 && glyph[0] < 0x7F;
   }
 
   // Prints the cell, and the same character after it with REP where that is shorter. Returns
   // the last page column written.
   int Print(int column, int row) {
     const std::size_t at = At(column, row);
-    const std::uint8_t ch = page_[at], attr = page_[at + 1];
-    shown_.pen = Append_Sgr(out_, shown_.pen, attr, Is_Blank(ch), p_.colours);
-    const std::string_view glyph = Glyph_Bytes(ch, p_.charset);
+    const std::uint8_t ch = (*page_)[at], attr = (*page_)[at + 1];
+    shown_.pen = Append_Sgr(out_, shown_.pen, attr, Is_Blank(ch), p_->colours);
+    const std::string_view glyph = Glyph_Bytes(ch, p_->charset);
     out_ += glyph;
     shown_.page[at] = ch;
     shown_.page[at + 1] = attr;
@@ -237,8 +252,8 @@ class Drawing {
       // one that is not right yet.
       for (int c = column + 1; c < visible_columns_; ++c) {
         const std::size_t g = At(c, row);
-        if (Glyph_Bytes(page_[g], p_.charset) != glyph ||
-            !Same_With_Pen(page_[g], page_[g + 1], shown_.pen))
+        if (Glyph_Bytes((*page_)[g], p_->charset) != glyph ||
+            !Same_With_Pen((*page_)[g], (*page_)[g + 1], shown_.pen))
           break;
         if (!Right(c, row)) last = c;
       }
@@ -246,8 +261,8 @@ class Drawing {
       if (n > 0 && Csi_Count_Bytes(n) < glyph.size() * static_cast<std::size_t>(n)) {
         Append_Csi_Count(out_, n, 'b');
         for (int c = column + 1; c <= last; ++c) {
-          shown_.page[At(c, row)] = page_[At(c, row)];
-          shown_.page[At(c, row) + 1] = page_[At(c, row) + 1];
+          shown_.page[At(c, row)] = (*page_)[At(c, row)];
+          shown_.page[At(c, row) + 1] = (*page_)[At(c, row) + 1];
         }
       } else {
         last = column;
@@ -259,9 +274,9 @@ class Drawing {
   }
 
   TerminalState shown_;
-  const pc::Video::Page& page_;
-  const Presentation& p_;
-  const Layout& layout_;
+  const pc::Video::Page* page_;
+  const Presentation* p_;
+  const Layout* layout_;
   int left_, top_, visible_columns_, visible_rows_;
   CursorView cursor_;
   std::string out_;
@@ -297,8 +312,18 @@ CursorView Cursor_Of(const pc::Video& video) {
 
 std::string Render(TerminalState& shown, const pc::Video::Page& page, const CursorView& cursor,
                    const Presentation& presentation, const Layout& layout) {
-  Drawing plain(shown, page, presentation, layout);
-  plain.Draw(cursor);
+  Drawing best(shown, page, presentation, layout);
+  std::vector<int> rows = best.Rows_To_Draw();
+  best.Draw(cursor, rows);
+  // A few changed rows: in the order that costs least, since the cursor's way between them and
+  // the colours it carries from one to the next depend on it.
+  if (rows.size() > 1 && rows.size() <= Most_Ordered_Rows) {
+    while (std::next_permutation(rows.begin(), rows.end())) {
+      Drawing other(shown, page, presentation, layout);
+      other.Draw(cursor, rows);
+      if (other.Out().size() < best.Out().size()) best = std::move(other);
+    }
+  }
   // With many cells to change, clearing the screen in the commonest background first may cost
   // less. ED clears the whole terminal, so only when the page fills it.
   if (presentation.erase_in_colour && layout.columns == Columns && layout.rows == Rows &&
@@ -306,11 +331,11 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
     if (const auto back = Background_To_Clear(shown, page)) {
       Drawing cleared(shown, page, presentation, layout);
       cleared.Clear_Screen(*back);
-      cleared.Draw(cursor);
-      if (cleared.Out().size() < plain.Out().size()) return cleared.Finish(shown);
+      cleared.Draw(cursor, cleared.Rows_To_Draw());
+      if (cleared.Out().size() < best.Out().size()) best = std::move(cleared);
     }
   }
-  return plain.Finish(shown);
+  return best.Finish(shown);
 }
 
 std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& cursor,
