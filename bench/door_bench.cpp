@@ -89,6 +89,10 @@ class Link {
       const ssize_t n = ::read(fd_, buffer, sizeof buffer);
       if (n <= 0) break;
       burst.append(buffer, static_cast<std::size_t>(n));
+      if (!door_) {  // the terminal answers where its cursor is, as xterm does
+        live_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        Send(live_.Take_Answers());
+      }
       deadline = Clock::now() + quiet;
     }
     wire_ += burst;
@@ -123,6 +127,7 @@ class Link {
   int fd_ = -1;
   pid_t pid_ = -1;
   std::string wire_;
+  vt::Screen live_{80, 25};
 };
 
 struct Cost {

@@ -1,5 +1,6 @@
-// How long the terminal front-end's pure parts take: rendering a full page, a light-bar move,
-// a frame with no change, and decoding a burst of keys.
+// How long the terminal front-end's pure parts take: rendering a full page and a light-bar move
+// (for a terminal that only prints and for one that also erases and repeats), a frame with no
+// change, and decoding a burst of keys.
 #include <benchmark/benchmark.h>
 
 #include "frontend/terminal/key_decoder.h"
@@ -23,26 +24,34 @@ Page Menu_Page(int bar) {
   return page;
 }
 
+// Argument 0: a terminal that only prints; 1: one that erases in colour and repeats (xterm).
+Presentation Terminal(const benchmark::State& state) {
+  if (state.range(0) == 0) return Presentation{};
+  return Presentation{.erase_in_colour = true, .repeat = Repeat::Any};
+}
+
 void BM_RenderFullPage(benchmark::State& state) {
   const Page page = Menu_Page(0);
+  const Presentation p = Terminal(state);
   for (auto _ : state) {
     TerminalState shown;
-    benchmark::DoNotOptimize(Render(shown, page, CursorView{}, Presentation{}, Layout{}));
+    benchmark::DoNotOptimize(Render(shown, page, CursorView{}, p, Layout{}));
   }
 }
-BENCHMARK(BM_RenderFullPage);
+BENCHMARK(BM_RenderFullPage)->Arg(0)->Arg(1);
 
 void BM_RenderLightBarMove(benchmark::State& state) {
   const Page a = Menu_Page(0), b = Menu_Page(1);
+  const Presentation p = Terminal(state);
   TerminalState shown;
-  Render(shown, a, CursorView{}, Presentation{}, Layout{});
+  Render(shown, a, CursorView{}, p, Layout{});
   bool flip = false;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Render(shown, flip ? a : b, CursorView{}, Presentation{}, Layout{}));
+    benchmark::DoNotOptimize(Render(shown, flip ? a : b, CursorView{}, p, Layout{}));
     flip = !flip;
   }
 }
-BENCHMARK(BM_RenderLightBarMove);
+BENCHMARK(BM_RenderLightBarMove)->Arg(0)->Arg(1);
 
 void BM_RenderNoChange(benchmark::State& state) {
   const Page page = Menu_Page(0);
