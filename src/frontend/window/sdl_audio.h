@@ -20,7 +20,7 @@ class SdlSpeakerOutput : public sound::SpeakerOutput {
  public:
   static constexpr int Sample_Rate = 48000;
   // Sound queued ahead of the machine, against the host's scheduling jitter.
-  static constexpr pc::Duration Lead = std::chrono::milliseconds(40);
+  static constexpr pc::Duration Lead = std::chrono::milliseconds(60);
 
   SdlSpeakerOutput() = default;
   ~SdlSpeakerOutput() override;
@@ -38,12 +38,14 @@ class SdlSpeakerOutput : public sound::SpeakerOutput {
 
  private:
   pc::Duration Queued() const;
+  pc::Duration Pending() const;
+  void Hand_Over();
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = Sample_Rate;
   std::optional<sound::SpeakerSound> sound_;
-  std::vector<float> buffer_;
+  std::vector<float> pending_;  // rendered, not yet handed to the device
 };
 
 }  // namespace frontend::window

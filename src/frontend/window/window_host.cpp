@@ -16,6 +16,7 @@ namespace {
 // Shorter waits than this are slept through exactly; the window system's own wait counts in
 // whole milliseconds, too coarse for the speaker's half-periods.
 constexpr pc::Duration Exact_Sleep_Below = std::chrono::milliseconds(2);
+constexpr pc::Duration Poll_Interval = std::chrono::milliseconds(10);
 constexpr pc::Duration Sound_Drain_Limit = std::chrono::seconds(1);
 constexpr const char* Title = "VKCAppGen";
 constexpr const char* Ended_Title = "VKCAppGen (ended: press a key to close)";
@@ -71,13 +72,22 @@ bool WindowHost::Start(std::string& error) {
   SDL_StartTextInput();
   std::string no_sound;
   if (!options_.quiet) audio_.Open(no_sound);  // without a sound device the PC is silent
+  // The PC's time starts now, with the window up, so that its clock is not behind the host's
+  // from the start.
+  start_ = Steady_Now();
   return true;
 }
 
 void WindowHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
   for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    // A short pure delay reads no input: the window system is asked only now and then, as
+    // asking costs more than the speaker's half-periods last.
+    if (for_input || !deadline || *deadline - Now() >= Exact_Sleep_Below ||
+        Now() - last_poll_ >= Poll_Interval) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) Handle(event);
+      last_poll_ = Now();
+    }
     if (closed_) pc::End_Program(0);
     const pc::Duration now = Now();
     // A pure delay ends exactly at its deadline on the machine's clock: the program times its
@@ -122,9 +132,11 @@ void WindowHost::Sleep_Until(pc::Duration t) {
 Overlay WindowHost::Overlay_At(pc::Machine& machine, pc::Duration now) const {
   const auto frame =
       static_cast<std::int64_t>(std::chrono::duration<double>(now).count() * Frame_Hz);
+  // Phases of what does not show stay put, so that nothing is drawn again for them.
   Overlay o;
-  o.cursor_lit = frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
-  o.blink_lit = frame % Text_Blink_Frames < Text_Blink_Frames / 2;
+  o.cursor_lit =
+      !machine.video().Cursor_Visible() || frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
+  o.blink_lit = !Blinks(machine.video()) || frame % Text_Blink_Frames < Text_Blink_Frames / 2;
   const pc::Mouse& mouse = machine.mouse();
   if (mouse.Present() && mouse.Pointer_Shown()) {
     o.pointer_column =
@@ -138,12 +150,20 @@ std::optional<pc::Duration> WindowHost::Next_Blink(const pc::Machine& machine,
                                                    pc::Duration now) const {
   const pc::Video& video = machine.video();
   int period = 0;  // frames between changes of what blinks
-  if (Has_Blinking_Cell(video)) period = Text_Blink_Frames / 2;
+  if (Blinks(video)) period = Text_Blink_Frames / 2;
   if (video.Cursor_Visible()) period = Cursor_Blink_Frames / 2;
   if (period == 0) return std::nullopt;
   const double frames = std::chrono::duration<double>(now).count() * Frame_Hz;
   const double next = (std::floor(frames / period) + 1) * period;
   return std::chrono::duration_cast<pc::Duration>(std::chrono::duration<double>(next / Frame_Hz));
+}
+
+bool WindowHost::Blinks(const pc::Video& video) const {
+  if (video.Generation() != blink_checked_) {
+    blink_checked_ = video.Generation();
+    blinks_ = Has_Blinking_Cell(video);
+  }
+  return blinks_;
 }
 
 void WindowHost::Present(pc::Machine& machine, pc::Duration now) {

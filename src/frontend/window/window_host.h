@@ -60,6 +60,7 @@ class WindowHost : public pc::Host {
   Overlay Overlay_At(pc::Machine& machine, pc::Duration now) const;
   std::optional<pc::Duration> Next_Blink(const pc::Machine& machine, pc::Duration now) const;
   void Present(pc::Machine& machine, pc::Duration now);
+  bool Blinks(const pc::Video& video) const;
   void Handle(const SDL_Event& event);
   void Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y);
   void Toggle_Full_Screen();
@@ -80,6 +81,9 @@ class WindowHost : public pc::Host {
   bool closed_ = false;
   bool pointer_hidden_ = false;
   pc::Duration start_;
+  pc::Duration last_poll_{0};
+  mutable std::uint64_t blink_checked_ = ~std::uint64_t{0};  // the page generation looked at
+  mutable bool blinks_ = false;
 };
 
 }  // namespace frontend::window

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/sound/sound_measure.h"
 #include "frontend/sound/wav_file.h"
+#include "pc/pc_keys.h"
+#include "shell/program.h"
+#include "shell/speaker_sweep.h"
 #include "support/rig.h"
 
 namespace {
@@ -14,19 +18,6 @@ using frontend::sound::SpeakerSound;
 using namespace std::chrono_literals;
 
 constexpr int Rate = 48000;
-
-// The intro's sweep, as the program plays it: each step toggles the speaker's data bit
-// 2 x cycles times, counting an empty loop of p between toggles.
-void Sweep(pc::Machine& machine, int from, int to, int cycles) {
-  std::uint8_t v = machine.In(pc::Machine::Speaker_Port);
-  for (int p = from; p != to; p += from > to ? -1 : 1) {
-    for (int i = 0; i < 2 * cycles; ++i) {
-      v ^= pc::Speaker::Data_Bit;
-      machine.Out(pc::Machine::Speaker_Port, v);
-      machine.Count_Loop(p);
-    }
-  }
-}
 
 std::vector<float> Render(const std::vector<pc::Speaker::Edge>& edges, pc::Duration until) {
   SpeakerSound sound(Rate);
@@ -51,7 +42,8 @@ TEST(SpeakerSound, SweepsRiseThenFallInPitchOverTheSpanOfTheirToggles) {
   for (const Case c : {Case{400, 100, 1250, 5000}, Case{100, 400, 5000, 1250}}) {
     test::Rig rig;
     rig.machine.clock().Advance(1s);  // a sweep starts anywhere on the clock
-    Sweep(rig.machine, c.from, c.to, 2);
+    shell::Speaker_Sweep(rig.machine, static_cast<std::int16_t>(c.from),
+                         static_cast<std::int16_t>(c.to), 2);
     const auto edges = rig.machine.speaker().Take_Edges();
     ASSERT_EQ(edges.size(), 1200u);
     const pc::Duration span = edges.back().at - edges.front().at;
@@ -160,6 +152,32 @@ TEST(WavFile, HeaderAndClippedSixteenBitSamples) {
   EXPECT_EQ(i16(44), 0);
   EXPECT_EQ(i16(46), 16384);
   EXPECT_EQ(i16(48), -32767);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpeakerSound, TheIntroSoundsAsTwoSweepsUpThenDown) {
+  test::Rig rig;
+  shell::Program program(rig.machine);
+  std::vector<pc::Speaker::Edge> edges;
+  rig.script.Then([&] { edges = rig.machine.speaker().Take_Edges(); }).Key(pc::keys::Alt('x'));
+  rig.Run([&] { program.Run(); });
+  ASSERT_EQ(edges.size(), 2400u);
+  const std::vector<float> s = Render(edges, edges.back().at + 100ms);
+  // Two loud stretches with the intro's pause between them.
+  const std::size_t split = Sample_At(edges[1199].at + 10ms);
+  const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(split));
+  const std::vector<float> second(s.begin() + static_cast<long>(split), s.end());
+  const test::Span a = test::Loud_Span(first, 0.1), b = test::Loud_Span(second, 0.1);
+  EXPECT_NEAR(static_cast<double>(a.last - a.first) / Rate, 0.3006, 0.006);
+  EXPECT_NEAR(static_cast<double>(b.last - b.first) / Rate, 0.3006, 0.006);
+  EXPECT_GT(static_cast<double>(split + b.first - a.last) / Rate, 0.7);  // the pause
+  const auto up = test::Pitch_Profile(first, a.first, a.last, 5, Rate);
+  const auto down = test::Pitch_Profile(second, b.first, b.last, 5, Rate);
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << up.front() << " .. " << up.back();
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << down.front() << " .. " << down.back();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
+#include "shell/speaker_sweep.h"
 
 namespace {
 
@@ -118,18 +119,6 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   }
 }
 
-// The intro's sweep, as the program plays it.
-void Sweep(pc::Machine& machine, int from, int to, int cycles) {
-  std::uint8_t v = machine.In(pc::Machine::Speaker_Port);
-  for (int p = from; p != to; p += from > to ? -1 : 1) {
-    for (int i = 0; i < 2 * cycles; ++i) {
-      v ^= pc::Speaker::Data_Bit;
-      machine.Out(pc::Machine::Speaker_Port, v);
-      machine.Count_Loop(p);
-    }
-  }
-}
-
 TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
   char path[] = "/tmp/vkc-window-sound-XXXXXX";
   const int fd = mkstemp(path);
@@ -146,7 +135,7 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
     pc::Machine machine(host);
     machine.Delay(100ms);
     const pc::Duration start = machine.clock().Now();
-    Sweep(machine, 400, 100, 2);
+    shell::Speaker_Sweep(machine, 400, 100, 2);
     // Each of the sweep's 1200 waits ends exactly at its deadline on the machine's clock,
     // however late the host woke; the host did wait for real.
     EXPECT_EQ(machine.clock().Now() - start, 300600us);

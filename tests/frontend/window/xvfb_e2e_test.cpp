@@ -1,0 +1,220 @@
+// The real program in a window on a real X server (Xvfb): the main menu as it shows on the
+// screen, closing the window, and the intro's sound as the sound device got it (SDL's disk
+// driver). Skipped where Xvfb or xwd is not installed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "frontend/sound/sound_measure.h"
+#include "frontend/window/sdl_audio.h"
+#include "frontend/window/text_raster.h"
+#include "frontend/window/window_host.h"
+#include "pc/pc_keys.h"
+#include "shell/program.h"
+#include "support/rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using frontend::window::TextRaster;
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Read_File(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Program_Path() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  self = self.substr(0, self.rfind('/'));
+  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+}
+
+template <typename F>
+bool Eventually(F ready, std::chrono::milliseconds limit = 20s) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return ready();
+}
+
+// A screenshot in X's own dump format: 32-bit pixels of a true-colour visual.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB
+};
+
+std::optional<Shot> Parse_Xwd(const std::string& bytes) {
+  const auto field = [&](int i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+  };
+  if (bytes.size() < 100) return std::nullopt;
+  const std::uint32_t header = field(0), width = field(4), height = field(5);
+  const std::uint32_t byte_order = field(7), bpp = field(11), line = field(12), ncolors = field(19);
+  const std::size_t start = header + ncolors * 12;
+  if (bpp != 32 || bytes.size() < start + std::size_t{line} * height) return std::nullopt;
+  Shot shot{static_cast<int>(width), static_cast<int>(height), {}};
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto* p =
+          reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * line + 4 * x;
+      const std::uint32_t v = byte_order == 0 ? (p[3] << 24 | p[2] << 16 | p[1] << 8 | p[0])
+                                              : (p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+      shot.rgb.push_back(v & 0xFFFFFF);
+    }
+  }
+  return shot;
+}
+
+// The mean colour of a rectangle, per channel.
+std::array<double, 3> Mean(const std::vector<std::uint32_t>& px, int stride, double x0, double y0,
+                           double x1, double y1) {
+  std::array<double, 3> sum{};
+  int n = 0;
+  for (int y = static_cast<int>(std::ceil(y0)); y < static_cast<int>(std::floor(y1)); ++y) {
+    for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(std::floor(x1)); ++x) {
+      const std::uint32_t v = px[static_cast<std::size_t>(y * stride + x)];
+      sum[0] += (v >> 16) & 0xFF;
+      sum[1] += (v >> 8) & 0xFF;
+      sum[2] += v & 0xFF;
+      ++n;
+    }
+  }
+  for (double& s : sum) s /= std::max(n, 1);
+  return sum;
+}
+
+// How many parts of the picture differ from the expected picture, comparing the mean colours
+// of each cell's quarters (left and right, upper and lower), fine enough to tell a slanted
+// capital from an upright one.
+int Differing_Parts(const Shot& shot, const TextRaster& expected) {
+  const frontend::window::Rect pic = frontend::window::Fit_Picture(shot.width, shot.height);
+  const double sx = static_cast<double>(pic.w) / expected.Width();
+  const double sy = static_cast<double>(pic.h) / expected.Height();
+  int differing = 0;
+  for (int row = 0; row < 25 * 2; ++row) {
+    for (int col = 0; col < 80 * 2; ++col) {
+      // 4.5 by 8 pixels of the page, less a pixel of blur at each side on the screen.
+      const double x0 = col * 4.5, x1 = x0 + 4.5, y0 = row * 8.0, y1 = y0 + 8.0;
+      const auto want = Mean(expected.Pixels(), expected.Width(), x0, y0, x1, y1);
+      const auto got = Mean(shot.rgb, shot.width, pic.x + x0 * sx + 1, pic.y + y0 * sy + 1,
+                            pic.x + x1 * sx - 1, pic.y + y1 * sy - 1);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(want[c] - got[c]) > 48) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  return differing;
+}
+
+struct Xvfb {
+  fs::path dir;
+  std::string display;
+  Xvfb() {
+    char tmpl[] = "/tmp/vkc-xvfb-XXXXXX";
+    dir = mkdtemp(tmpl);
+    const std::string cmd = "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" +
+                            (dir / "display").string() + " >/dev/null 2>&1 & echo $! >" +
+                            (dir / "xvfb.pid").string();
+    std::system(cmd.c_str());
+    Eventually([&] { return Read_File(dir / "display").find('\n') != std::string::npos; }, 10s);
+    const std::string n = Read_File(dir / "display");
+    if (!n.empty()) display = ":" + n.substr(0, n.find('\n'));
+  }
+  ~Xvfb() {
+    // A program a failed check left running goes first, then the server.
+    std::system(("kill -9 $(cat " + (dir / "pid").string() + ") 2>/dev/null").c_str());
+    std::system(("kill $(cat " + (dir / "xvfb.pid").string() + ") 2>/dev/null").c_str());
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
+TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt) {
+  if (!Have("Xvfb") || !Have("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  Xvfb x;
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+
+  // The main menu as the program draws it, in the window's terms.
+  test::Rig rig;
+  shell::Program program(rig.machine);
+  TextRaster expected(true), standard(true);
+  pc::Machine rom_machine(rig.script);  // the same page in the standard font, to tell them apart
+  rig.script
+      .Then([&] {
+        expected.Draw(rig.machine.video(), rig.machine.char_generator(), {});
+        rom_machine.video().Write_Page(rig.machine.video().Text_Page());
+        rom_machine.video().Set_Cursor_Type(0x20, 0);
+        standard.Draw(rom_machine.video(), rom_machine.char_generator(), {});
+      })
+      .Key(pc::keys::Alt('x'));
+  rig.Run([&] { program.Run(); });
+
+  const fs::path audio = x.dir / "audio.raw";
+  const std::string run =
+      "cd " + x.dir.string() + " && (DISPLAY=" + x.display +
+      " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string() + " " +
+      Program_Path() + " --window >out 2>err & echo $! >pid; wait $!; " + "echo $? >rc) &";
+  std::system(run.c_str());
+
+  std::optional<Shot> shot;
+  int differing = -1;
+  const bool shown = Eventually([&] {
+    std::system(("DISPLAY=" + x.display + " xwd -silent -name VKCAppGen >" +
+                 (x.dir / "shot.xwd").string() + " 2>/dev/null")
+                    .c_str());
+    shot = Parse_Xwd(Read_File(x.dir / "shot.xwd"));
+    differing = shot ? Differing_Parts(*shot, expected) : -1;
+    return shot && differing >= 0 && differing <= 4;  // the mouse pointer's cell may differ
+  });
+  EXPECT_TRUE(shown) << differing << " parts differ";
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width * 3, shot->height * 4);
+  // It is the program's own font that shows, not the standard one.
+  EXPECT_GT(Differing_Parts(*shot, standard), 12) << "own font: " << differing;
+
+  // Closing ends the program cleanly; SIGTERM is how a window manager's close arrives here.
+  std::system(("kill -TERM $(cat " + (x.dir / "pid").string() + ")").c_str());
+  ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 10s));
+  EXPECT_EQ(Read_File(x.dir / "rc"), "0\n");
+
+  // The sound device got the intro: two sweeps with the pause between them.
+  const std::string bytes = Read_File(audio);
+  std::vector<float> s(bytes.size() / sizeof(float));
+  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
+  const test::Span all = test::Loud_Span(s, 0.1);
+  ASSERT_GT(all.last, all.first);
+  const std::size_t middle = (all.first + all.last) / 2;
+  const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
+  const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
+  const test::Span a = test::Loud_Span(first, 0.1), b = test::Loud_Span(second, 0.1);
+  EXPECT_NEAR(static_cast<double>(a.last - a.first) / rate, 0.3006, 0.04);
+  EXPECT_NEAR(static_cast<double>(b.last - b.first) / rate, 0.3006, 0.04);
+  const auto up = test::Pitch_Profile(first, a.first, a.last, 5, rate);
+  const auto down = test::Pitch_Profile(second, b.first, b.last, 5, rate);
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << up.front() << " .. " << up.back();
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << down.front() << " .. " << down.back();
+}
+
+}  // namespace
