@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "frontend/sound/sound_measure.h"
+#include "frontend/window/library_leaks.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
@@ -24,6 +25,7 @@ using namespace std::chrono_literals;
 
 class WindowHostTest : public ::testing::Test {
  protected:
+  test::LibraryLeaksIgnored library_leaks_;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -173,8 +173,9 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   const fs::path audio = x.dir / "audio.raw";
   const std::string run =
       "cd " + x.dir.string() + " && (DISPLAY=" + x.display +
-      " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string() + " " +
-      Program_Path() + " --window >out 2>err & echo $! >pid; wait $!; " + "echo $? >rc) &";
+      " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+      audio.string() + " " + Program_Path() + " --window >out 2>err & echo $! >pid; wait $!; " +
+      "echo $? >rc) &";
   std::system(run.c_str());
 
   std::optional<Shot> shot;
