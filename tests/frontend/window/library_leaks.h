@@ -18,6 +18,8 @@ struct LibraryLeaksIgnored {
   ~LibraryLeaksIgnored() {
     __lsan_enable();
   }
+#else
+  LibraryLeaksIgnored() = default;
 #endif
   LibraryLeaksIgnored(const LibraryLeaksIgnored&) = delete;
   LibraryLeaksIgnored& operator=(const LibraryLeaksIgnored&) = delete;
