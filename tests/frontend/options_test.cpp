@@ -157,3 +157,22 @@ TEST(TerminalPresentation, OnlyADumbTerminalCannotShowThePc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalOptions, WindowEightDotAndQuiet) {
+  const auto parsed = frontend::terminal::Parse_Command_Line({"vkcappgen"});
+  EXPECT_FALSE(parsed.options.window || parsed.options.eight_dot || parsed.options.quiet);
+  const auto all =
+      frontend::terminal::Parse_Command_Line({"vkcappgen", "--window", "--8-dot", "--quiet"});
+  EXPECT_TRUE(all.run) << all.err;
+  EXPECT_TRUE(all.options.window && all.options.eight_dot && all.options.quiet);
+  const auto bad = frontend::terminal::Parse_Command_Line({"vkcappgen", "--window=yes"});
+  EXPECT_FALSE(bad.run);
+  EXPECT_EQ(bad.exit_code, 2);
+  const std::string help = frontend::terminal::Parse_Command_Line({"vkcappgen", "--help"}).out;
+  for (const char* option : {"--window", "--8-dot", "--quiet"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
