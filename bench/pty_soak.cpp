@@ -2,9 +2,16 @@
 // checks every few seconds that it still answers keys. The input mixes keys, mouse presses and
 // releases with keys between them (and presses whose release comes much later or never), SGR
 // and X10 reports with wild coordinates, truncated and overlong sequences, pastes with and
-// without their end, lone Esc, broken UTF-8, NUL runs, and window-size changes.
+// without their end, lone Esc, broken UTF-8, NUL runs, window-size changes and storms of them
+// (0x0, 1x1, 1000x1000 and back), and stops and continues (SIGTSTP or SIGSTOP, then SIGCONT).
 //
 //   vkc_pty_soak PROGRAM [SECONDS [SEED]]      (default 600 s, seed 1)
+//
+// Every time the program ends, the terminal it leaves must be restored: normal screen, cursor
+// shown, no mouse reporting or bracketed paste. At the end the program is taken back to its menu
+// and ended with Alt-X, which must give exit code 0. A sanitizer report in its output counts as a
+// failure, and so does memory that keeps growing: the largest resident size in the first minute
+// is compared with the largest seen later (the sanitizers' quarantine is kept small).
 //
 // A check releases every button and, after a pause (past any paste cut short), sends keys
 // that change the screen wherever the program is (Esc, Down, Up, Home, End) in turn, 2 s apart,
@@ -54,6 +61,8 @@ class Child {
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("COLORTERM");
+      // Freed memory the address sanitizer holds back would look like growth.
+      setenv("ASAN_OPTIONS", "quarantine_size_mb=8:malloc_context_size=10", 0);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -94,6 +103,11 @@ class Child {
       if (n <= 0) break;
       const std::string_view out(buffer, static_cast<std::size_t>(n));
       screen_.Feed(out);
+      // A report may be split between two reads.
+      const std::string joined = tail_ + std::string(out);
+      for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+        if (joined.find(report) != std::string::npos) sanitizer_report_ = true;
+      tail_ = joined.substr(joined.size() > 64 ? joined.size() - 64 : 0);
       if (out.find("\x1b[6n") != std::string_view::npos) (void)!write(master_, "\x1b[1;1R", 6);
       answer += static_cast<std::size_t>(
           std::count_if(out.begin(), out.end(), [](char c) { return c != '\a'; }));
@@ -126,6 +140,17 @@ class Child {
     return reaped_;
   }
   int Status() const { return status_; }
+  bool Sanitizer_Report() const { return sanitizer_report_; }
+  // What a person would find after the program: the terminal as it was before it started.
+  std::string Unrestored() const {
+    std::string wrong;
+    if (screen_.Alternate()) wrong += " alternate screen;";
+    if (!screen_.Cursor_Visible()) wrong += " cursor hidden;";
+    for (int mode : {1000, 1002, 1003, 1006, 2004})
+      if (screen_.Mode(mode)) wrong += " mode " + std::to_string(mode) + " on;";
+    return wrong;
+  }
+  void Signal(int sig) { kill(pid_, sig); }
   const vt::Screen& Screen() const { return screen_; }
   pid_t Pid() const { return pid_; }
 
@@ -143,6 +168,8 @@ class Child {
   bool reaped_ = false;
   int status_ = 0;
   vt::Screen screen_{80, 25};
+  std::string tail_;  // the end of the output so far, for reports split between reads
+  bool sanitizer_report_ = false;
 };
 
 class Input {
@@ -312,7 +339,8 @@ int main(int argc, char** argv) {
   Input input(seed);
   auto child = std::make_unique<Child>(program);
   std::deque<std::string> recent;
-  long long bytes = 0, pieces = 0, checks = 0, resizes = 0;
+  long long bytes = 0, pieces = 0, checks = 0, resizes = 0, storms = 0, stops = 0;
+  long rss_warm = 0, rss_later = 0;  // after the first minute of a run, and the most since
   int presses = 0, hangs = 0, starts = 1;
   long rss_max = 0;
   Clock::duration slowest{0};
@@ -322,6 +350,18 @@ int main(int argc, char** argv) {
   auto next_report = start + 60s;
   bool failed = false;
 
+  const auto ended_checks = [&](const char* how) {
+    child->Drain();  // what it wrote before it ended
+    const std::string wrong = child->Unrestored();
+    if (!wrong.empty()) {
+      failed = true;
+      std::printf("NOT RESTORED after %s:%s\n", how, wrong.c_str());
+    }
+    if (child->Sanitizer_Report()) {
+      failed = true;
+      std::printf("SANITIZER REPORT in the output (%s)\n", how);
+    }
+  };
   const auto restart = [&] {
     child = std::make_unique<Child>(program);
     ++starts;
@@ -340,13 +380,32 @@ int main(int argc, char** argv) {
         std::printf("ENDED BY %s after:\n", how.c_str());
         for (const auto& r : recent) std::printf("  %s\n", Printable(r).c_str());
       }
+      if (WIFEXITED(st) || WTERMSIG(st) == SIGINT) ended_checks(how.c_str());
       restart();
       continue;
     }
-    const int kind = input.Between(0, 99);
-    if (kind < 3) {
+    const int kind = input.Between(0, 199);
+    if (kind < 6) {
       child->Resize(input.Between(10, 200), input.Between(3, 70));
       ++resizes;
+    } else if (kind < 8) {
+      // A storm: sizes no terminal has and back, faster than the program can draw.
+      static const int Sizes[][2] = {{0, 0}, {1, 1}, {1000, 1000}, {80, 25}, {79, 24}, {81, 26}};
+      for (int i = input.Between(2, 40); i > 0; --i) {
+        const auto& size = Sizes[input.Between(0, 5)];
+        child->Resize(size[0], size[1]);
+        ++resizes;
+        if (input.Between(0, 3) == 0) child->Drain();
+      }
+      child->Resize(80, 25);
+      ++storms;
+    } else if (kind < 9) {
+      // Stopped (as by Ctrl-Z from a shell, or unasked) and continued a little later.
+      child->Signal(input.Between(0, 2) ? SIGTSTP : SIGSTOP);
+      usleep(static_cast<useconds_t>(input.Between(1000, 300000)));
+      child->Drain();
+      child->Signal(SIGCONT);
+      ++stops;
     } else {
       std::string piece = input.Piece(presses);
       child->Send(piece);
@@ -361,7 +420,12 @@ int main(int argc, char** argv) {
 
     if (Clock::now() >= next_check) {
       ++checks;
-      rss_max = std::max(rss_max, child->Rss_Kib());
+      const long rss = child->Rss_Kib();
+      rss_max = std::max(rss_max, rss);
+      if (Clock::now() - start < 60s)
+        rss_warm = std::max(rss_warm, rss);
+      else
+        rss_later = std::max(rss_later, rss);
       child->Resize(80, 25);
       child->Send("\x1b[<0;1;1m\x1b[<1;1;1m\x1b[<2;1;1m");
       usleep(700000);  // past a lone Esc, an unfinished sequence and an idle paste
@@ -410,10 +474,37 @@ int main(int argc, char** argv) {
       next_report += 60s;
     }
   }
+  // The end: back to the menu from wherever it is, then Alt-X, which must end it with 0.
+  bool exited = false;
+  child->Resize(80, 25);
+  child->Send("\x1b[<0;1;1m\x1b[<1;1;1m\x1b[<2;1;1m");
+  usleep(700000);
+  for (int i = 0; i < 30 && !child->Ended(); ++i) {
+    for (int esc = 0; esc < 3; ++esc) {
+      child->Send("\x1b");
+      usleep(100000);
+      child->Drain();
+    }
+    child->Send("\x1bx");
+    child->Answers_Within(1s);
+  }
+  if (child->Ended()) {
+    const int st = child->Status();
+    exited = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    if (!exited) std::printf("Alt-X did not end it with exit code 0 (status %d)\n", st);
+    ended_checks("Alt-X");
+  } else {
+    std::printf("Alt-X did not end it\n");
+  }
+  if (!exited) failed = true;
+  const bool grew = rss_warm > 0 && rss_later > rss_warm + rss_warm / 4 + 4096;
+  if (grew) failed = true;
   std::printf(
-      "done: %ld s, seed %u, %lld pieces, %lld bytes, %d mouse presses, %lld resizes, "
-      "%lld checks, %d hangs, %d starts, max RSS %ld KiB\n",
-      seconds, seed, pieces, bytes, presses, resizes, checks, hangs, starts, rss_max);
+      "done: %ld s, seed %u, %lld pieces, %lld bytes, %d mouse presses, %lld resizes in %lld "
+      "storms and alone, %lld stops, %lld checks, %d hangs, %d starts, max RSS %ld KiB "
+      "(%ld KiB in the first minute, at most %ld KiB later%s)\n",
+      seconds, seed, pieces, bytes, presses, resizes, storms, stops, checks, hangs, starts, rss_max,
+      rss_warm, rss_later, grew ? ", GROWING" : "");
   for (const auto& [how, n] : endings) std::printf("  ended by itself (%s): %d\n", how.c_str(), n);
   return failed ? 1 : 0;
 }
