@@ -1,6 +1,6 @@
 // The long soak: the fuzz properties on millions of inputs, then many seeds of the whole program,
 // each for many steps, for as long as asked.
-//   vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M] [--fuzz F]
+//   vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M] [--fuzz F] [--detail]
 // With --minutes the seeds go on from --first until the time is up. --fuzz scales the inputs of
 // the properties (1: ten million for the key decoder; 0: none). A failure prints the seed, the
 // shortest failing prefix and its last steps (or the input that broke a property), and the exit
@@ -24,11 +24,16 @@ struct Arguments {
   long events = 100000;
   double minutes = 0;
   double fuzz = 1;
+  bool detail = false;  // also what opened each pop-up
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--detail") {
+      a.detail = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     if (arg == "--seed") {
@@ -63,7 +68,8 @@ int main(int argc, char** argv) {
   Arguments a;
   if (!Parse(argc, argv, a)) {
     std::fprintf(stderr,
-                 "usage: vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M]\n");
+                 "usage: vkc_soak [--seed N | --first N --seeds K] [--events E] [--minutes M] "
+                 "[--fuzz F] [--detail]\n");
     return 2;
   }
   using Clock = std::chrono::steady_clock;
@@ -111,7 +117,8 @@ int main(int argc, char** argv) {
     std::printf("seed %llu: %ld steps in %.1f s;", static_cast<unsigned long long>(seed),
                 result.events_run, seconds);
     for (const auto& [what, n] : result.counts)
-      if (what.rfind("pop-ups opened by", 0) != 0) std::printf(" %s %ld;", what.c_str(), n);
+      if (a.detail || what.rfind("pop-ups opened by", 0) != 0)
+        std::printf(" %s %ld;", what.c_str(), n);
     std::printf("\n");
     std::fflush(stdout);
   }
