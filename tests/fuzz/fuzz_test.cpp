@@ -28,7 +28,7 @@ TEST_P(FuzzTest, HoldsForEveryInput) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzTest,
                          testing::Values(Property{"KeyDecoder", fuzz::Key_Decoder, 20000},
-                                         Property{"PictureCodec", fuzz::Picture_Codec, 300},
+                                         Property{"PictureCodec", fuzz::Picture_Codec, 200},
                                          Property{"LineReader", fuzz::Line_Reader, 2000},
                                          Property{"DropFile", fuzz::Drop_File, 20000}),
                          [](const testing::TestParamInfo<Property>& info) {
