@@ -191,10 +191,10 @@ std::string Text_Bytes(Random& r) {
       case 2:
         s += "\r\n";
         break;
-      case 3:
-        s += std::string(static_cast<std::size_t>(Between(r, 200, 900)),
-                         static_cast<char>(Between(r, 32, 126)));
-        break;
+      case 3: {
+        const auto length = static_cast<std::size_t>(Between(r, 200, 900));
+        s += std::string(length, static_cast<char>(Between(r, 32, 126)));
+      } break;
       case 4:
         s += static_cast<char>(Between(r, 0, 3) == 0 ? 26 : Between(r, 0, 1) ? 0 : 255);
         break;

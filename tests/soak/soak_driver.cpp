@@ -175,6 +175,7 @@ class Driver {
   pc::KeyWord Random_Word();
   std::uint8_t Random_Character(bool in_handle);
   void Click(MouseButton button, int column, int row);
+  void Click_Anywhere(MouseButton button);
   std::pair<int, int> Popup_Target();
 
   const SoakOptions& options_;
@@ -728,6 +729,14 @@ void Driver::Click(MouseButton button, int column, int row) {
   Plan({MoveStep{column, row}, ButtonStep{button, true}, ButtonStep{button, false}});
 }
 
+void Driver::Click_Anywhere(MouseButton button) {
+  // One draw after the other: the order of a call's arguments is not fixed, and the stream
+  // must be the same in every build.
+  const int column = Between(1, 80);
+  const int row = Between(1, 25);
+  Click(button, column, row);
+}
+
 void Driver::Choose_Menu_Step() {
   static const std::vector<pc::KeyWord> moves = {keys::Up,   keys::Down,  keys::Home, keys::End,
                                                  keys::Esc,  keys::Space, keys::Left, keys::Right,
@@ -757,10 +766,10 @@ void Driver::Choose_Menu_Step() {
       Emit(MoveStep{Between(1, 80), Between(1, 25)});
       break;
     case 6:
-      Click(MouseButton::Left, Between(1, 80), Between(1, 25));
+      Click_Anywhere(MouseButton::Left);
       break;
     case 7:
-      Click(MouseButton::Right, Between(1, 80), Between(1, 25));
+      Click_Anywhere(MouseButton::Right);
       break;
     case 8:
       Emit(PauseStep{Chance(0.9) ? Between(1, 2000) : Between(2000, 600000)});
@@ -794,7 +803,7 @@ void Driver::Choose_Form_Step() {
     if (Chance(0.8))
       Emit(KeyStep{Chance(0.4) ? One_Of(erase_answers) : Random_Word()});
     else
-      Click(MouseButton::Left, Between(1, 80), Between(1, 25));
+      Click_Anywhere(MouseButton::Left);
   } else {
     const bool has_handle = !m.Fields()[0].text.empty();
     switch (Weighted({30, 15, 15, 2, 1, 2, has_handle ? 3 : 1, 1, 4, 3, 1, 5, 3, 2, 2, 1})) {
@@ -826,7 +835,7 @@ void Driver::Choose_Form_Step() {
         if (Chance(0.7))
           Emit(KeyStep{keys::Esc});
         else
-          Click(MouseButton::Right, Between(1, 80), Between(1, 25));
+          Click_Anywhere(MouseButton::Right);
         break;
       case 8:
         Emit(KeyStep{One_Of(idle)});
@@ -841,8 +850,7 @@ void Driver::Choose_Form_Step() {
         Emit(MoveStep{Between(1, 80), Between(1, 25)});
         break;
       case 12:
-        Click(Chance(0.9) || buttons_ < 3 ? MouseButton::Left : MouseButton::Middle, Between(1, 80),
-              Between(1, 25));
+        Click_Anywhere(Chance(0.9) || buttons_ < 3 ? MouseButton::Left : MouseButton::Middle);
         break;
       case 13: {
         // The left button held while keys arrive: the keys are read after the button.
