@@ -399,6 +399,7 @@ int main(int argc, char** argv) {
       }
       child->Resize(80, 25);
       ++storms;
+      recent.push_back("(a resize storm)");
     } else if (kind < 9) {
       // Stopped (as by Ctrl-Z from a shell, or unasked) and continued a little later.
       child->Signal(input.Between(0, 2) ? SIGTSTP : SIGSTOP);
@@ -406,6 +407,7 @@ int main(int argc, char** argv) {
       child->Drain();
       child->Signal(SIGCONT);
       ++stops;
+      recent.push_back("(stopped and continued)");
     } else {
       std::string piece = input.Piece(presses);
       child->Send(piece);
