@@ -1,6 +1,7 @@
 // Starts the program on the PC stand-in, presented in the terminal, in a desktop window or, as a
 // door, to a caller on a bulletin board.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_setup.h"
+#include "frontend/door/hang_up_signals.h"
 #include "frontend/terminal/options.h"
 #include "frontend/terminal/presentation.h"
 #include "frontend/terminal/terminal_host.h"
@@ -68,6 +70,7 @@ int Run_Door(const frontend::terminal::Options& options) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 2;
   }
+  door::hang_up_signals::Install();
   door::DoorHost host(setup->connection, setup->rules);
   if (setup->needs_ansi) {
     host.Refuse(door::Ansi_Needed);
@@ -116,6 +119,9 @@ int Run_In_Window(const frontend::terminal::Options& options) {
 
 int main(int argc, char** argv) {
   namespace term = frontend::terminal;
+  // A file-size limit must make a save fail (EFBIG), which the form reports while it keeps the
+  // answers, rather than kill the program and lose them.
+  ::signal(SIGXFSZ, SIG_IGN);
   const term::ParsedCommandLine command = term::Parse_Command_Line({argv, argv + argc});
   if (!command.run) {
     // Help that never reached its reader is a failure, as with any command-line tool.

@@ -433,8 +433,9 @@ TEST_F(TerminalTmux, AltXLeavesTheExitPictureAndThePromptOnRow15) {
   std::remove(tty_after.c_str());
 }
 
-// Every signal whose default action ends a process (SIGKILL cannot be caught, and SIGPIPE the
-// program ignores, to see a closed terminal as a failed write), and a closed terminal.
+// Every signal whose default action ends a process (SIGKILL cannot be caught, SIGPIPE the
+// program ignores, to see a closed terminal as a failed write, and SIGXFSZ, to see a file-size
+// limit as a failed save), and a closed terminal.
 std::vector<std::pair<std::string, int>> Ending_Signals() {
   std::vector<std::pair<std::string, int>> all = {
       {"TERM", SIGTERM},
@@ -447,7 +448,6 @@ std::vector<std::pair<std::string, int>> Ending_Signals() {
       {"VTALRM", SIGVTALRM},
       {"PROF", SIGPROF},
       {"XCPU", SIGXCPU},
-      {"XFSZ", SIGXFSZ},
       {"IO", SIGIO},
       {"PWR", SIGPWR},
       {"STKFLT", SIGSTKFLT},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/door/hang_up_signals.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
 
@@ -119,7 +120,8 @@ bool DoorHost::Write_All(std::string_view wire) {
     if (n == 0 || Is_Gone_Error(errno)) return false;
     // A board may hand over a non-blocking socket: wait until it takes more.
     pollfd fd{connection_.out_fd, POLLOUT, 0};
-    if (::poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+    if (::ppoll(&fd, 1, nullptr, hang_up_signals::Wait_Mask()) < 0 && errno != EINTR) return false;
+    if (hang_up_signals::Requested()) return false;
     if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
   }
   return true;
@@ -256,8 +258,8 @@ void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, 
     pollfd fd{connection_.in_fd, POLLIN, 0};
     timespec timeout{};
     if (until) timeout = To_Timespec(*until - now);
-    const int ready = ::ppoll(&fd, 1, until ? &timeout : nullptr, nullptr);
-    if (ready < 0 && errno != EINTR) Hang_Up();
+    const int ready = ::ppoll(&fd, 1, until ? &timeout : nullptr, hang_up_signals::Wait_Mask());
+    if ((ready < 0 && errno != EINTR) || hang_up_signals::Requested()) Hang_Up();
     if (ready > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Read_Input();
     const pc::Duration after = Now();
     decoder_.Expire(after, events_);

@@ -29,10 +29,11 @@ struct HandlerState {
 HandlerState state;
 
 // Every signal whose default action ends the process, besides the crashes below and the
-// real-time signals (SIGKILL cannot be caught; SIGPIPE is ignored, see Install).
+// real-time signals (SIGKILL cannot be caught; SIGPIPE is ignored, see Install, and so is
+// SIGXFSZ, from the start, so that a save over a file-size limit fails instead of ending it).
 constexpr std::array Ending = {
     SIGTERM,   SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -228,6 +229,24 @@ TEST_F(DoorProgram, HangUpInTheMiddleOfAFormEndsWithinASecondAndSavesNothing) {
   EXPECT_EQ(door.Exit_Code(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   EXPECT_EQ(Names_In(door.Folder()), std::set<std::string>{"DOOR32.SYS"});
+}
+
+// The board says the line dropped (SIGHUP) or shuts the node down (SIGTERM): the door ends as on
+// a hang-up, at once and with code 0, and nothing is half saved.
+TEST_F(DoorProgram, TheBoardsHangUpAndShutDownSignalsEndTheDoorLikeAHangUp) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    DoorProcess door(DoorProcess::Setup().Arg("--upload-dir").Arg("."));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << sig;
+    door.Send("\r");
+    ASSERT_TRUE(door.Wait_For(Coder_Form_Up)) << sig;
+    door.Send(Coder_Keys);
+    door.Settle();
+    const auto start = std::chrono::steady_clock::now();
+    ::kill(door.Pid(), sig);
+    EXPECT_EQ(door.Exit_Code(), 0) << sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << sig;
+    EXPECT_EQ(Names_In(door.Folder()), std::set<std::string>{"DOOR32.SYS"}) << sig;
+  }
 }
 
 TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
