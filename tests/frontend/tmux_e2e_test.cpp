@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "pc/pc_keys.h"
 #include "shell/screen_images.h"
+#include "support/tmux_session.h"
 #include "text/cp437.h"
 #include "vt_model.h"
 
@@ -36,27 +37,17 @@ std::string Shell_Output(const std::string& command) {
   return out;
 }
 
-bool Have_Tmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-std::string Self_Path() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-
-// The program, next to the test binary's folder as the build lays them out.
+// The program, next to the test binary's folder as the build lays them out; a helper beside it.
 std::string Program_Path() {
-  std::string self = Self_Path();
-  self = self.substr(0, self.rfind('/'));
-  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+  return test::Built_Program("vkcappgen");
+}
+std::string Helper_Path(const std::string& name) {
+  const std::string tests = test::Built_Program("tests");
+  return tests + "/" + name;
 }
 
 std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+  return test::Shell_Quote(s);
 }
 
 // Ended: no such process, or one that only waits to be reaped (an orphan's reaper may not care).
@@ -68,7 +59,7 @@ bool Gone(int pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms) {
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
     if (condition()) return true;
@@ -77,29 +68,45 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return condition();
 }
 
-// One tmux server of its own, with one window running `command`.
-class Tmux {
+// A file's bytes as they are now.
+std::string File_Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// One tmux server of its own, with one window running `command`; a tmux command that fails is
+// a failure of the test, said as such.
+class Tmux : public test::TmuxSession {
  public:
-  Tmux(int columns, int rows, const std::string& command, const std::string& env = "") {
-    static int counter = 0;
-    socket_ = "vkc-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    Do("-f /dev/null new-session -d -s t -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " " +
-       Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM= " + env + " " + command));
-    Do("set-option -t t remain-on-exit on");
+  Tmux(int columns, int rows, const std::string& command, const std::string& env = "")
+      : TmuxSession(columns, rows, command, env) {
+    if (!Started()) ADD_FAILURE() << Failure();
   }
-  ~Tmux() { Do("kill-server"); }
 
   std::string Do(const std::string& args) const {
-    return Shell_Output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+    std::string out;
+    if (!Run(args, &out)) ADD_FAILURE() << "tmux " << args << " failed: " << out;
+    return out;
   }
-  void Keys(const std::string& names) const { Do("send-keys -t t " + names); }
-  std::string Flags(const std::string& format) const {
-    std::string s = Do("display-message -p -t t " + Quote(format));
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
+  void Keys(const std::string& names) { Do("send-keys -t t " + names); }
+
+  // The pane's output from now on goes to `log`; Close_Log() ends it once everything shown so
+  // far is in the file.
+  void Log_To(const std::string& log) {
+    log_ = log;
+    std::remove((log + ".done").c_str());
+    Do("pipe-pane -t t -O " + Quote("cat > " + log + "; touch " + log + ".done"));
   }
-  int Pane_Pid() const { return std::atoi(Flags("#{pane_pid}").c_str()); }
+  std::string Close_Log() {
+    Do("pipe-pane -t t");
+    EXPECT_TRUE(Eventually([&] { return std::ifstream(log_ + ".done").good(); }));
+    const std::string bytes = File_Bytes(log_);
+    std::remove(log_.c_str());
+    std::remove((log_ + ".done").c_str());
+    return bytes;
+  }
 
   // The pane as a screen model fed with tmux's own rendering of it.
   vt::Screen Screen() const {
@@ -117,7 +124,7 @@ class Tmux {
   std::string Row(int row) const { return Screen().Row_Text(row); }
 
  private:
-  std::string socket_;
+  std::string log_;
 };
 
 int Ansi(int bios) {
@@ -170,7 +177,7 @@ void Expect_Main_Menu(const vt::Screen& s, int left, int top, int bar, bool true
 class TerminalTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
     program_ = Program_Path();
     struct stat st {};
     if (::stat(program_.c_str(), &st) != 0) GTEST_SKIP() << "no program at " << program_;
@@ -221,9 +228,9 @@ TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
   EXPECT_TRUE(bar_at(6));
   t.Keys("Up");
   EXPECT_TRUE(bar_at(5));
-  // The mouse, moved one row up from wherever it is.
+  // The mouse, moved one row up from wherever it is: in two reports, read together or apart.
   t.Keys("-l " + Quote("\x1b[<35;50;10M"));
-  std::this_thread::sleep_for(50ms);
+  t.Wait_Input_Taken();
   t.Keys("-l " + Quote("\x1b[<35;50;9M"));
   EXPECT_TRUE(bar_at(4));
   Expect_Main_Menu(t.Screen(), 10, 2, 4, false);
@@ -234,7 +241,7 @@ TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
 TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
   const std::string press = "\x1b[<2;10;10M", release = "\x1b[<2;10;10m";  // the right button
   struct Case {
-    std::vector<std::string> pieces;  // sent one after another, a little apart
+    std::vector<std::string> pieces;  // sent one after another, each read before the next
     bool shrink_before_release = false;
   };
   const Case cases[] = {
@@ -258,7 +265,7 @@ TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
             [&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
       }
       t.Keys("-l " + Quote(c.pieces[i]));
-      std::this_thread::sleep_for(30ms);
+      t.Wait_Input_Taken();
     }
     if (c.shrink_before_release) t.Do("resize-window -t t -x 80 -y 25");
     // The right button on the main menu goes to the last topic; End goes there too, in case
@@ -274,20 +281,18 @@ TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
 // unset TERM still runs as an ANSI terminal.
 TEST_F(TerminalTmux, ADumbTerminalIsRefusedBeforeAnythingIsSent) {
   const std::string log = testing::TempDir() + "vkc-dumb-" + std::to_string(::getpid());
-  std::remove(log.c_str());
-  Tmux t(80, 25, "sh -c " + Quote("sleep 0.3; " + program_ + "; echo rc=$?; sleep 30"),
+  // The program starts only once its output is logged: the pane waits for the test's word.
+  Tmux t(80, 25, "sh -c " + Quote("tmux wait-for logged; " + program_ + "; echo rc=$?; sleep 30"),
          "TERM=dumb");
-  t.Do("pipe-pane -t t -O " + Quote("cat > " + log));
+  t.Log_To(log);
+  t.Do("wait-for -S logged");
   ASSERT_TRUE(Eventually([&] { return t.Row(1).starts_with("rc="); })) << t.Row(0);
   EXPECT_EQ(t.Row(0).substr(0, 29), "vkcappgen: needs a terminal w");
   EXPECT_EQ(t.Row(1).substr(0, 4), "rc=1");
-  std::this_thread::sleep_for(50ms);
-  std::ifstream in(log, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str().find('\x1b'), std::string::npos) << bytes.str();
+  const std::string bytes = t.Close_Log();
+  EXPECT_NE(bytes.find("rc=1"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
   EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_any_flag}"), "0 0");
-  std::remove(log.c_str());
 
   Tmux unset(80, 25, "env -u TERM " + program_);
   EXPECT_TRUE(Eventually([&] { return Menu_Up(unset); }));
@@ -308,36 +313,13 @@ TEST(TerminalProgram, HelpOrVersionThatCannotBeWrittenFails) {
   }
 }
 
-// Run inside tmux by the test below: the terminal front-end alone, writing down every key word
-// the PC's BIOS gets, with the shift flags, until Alt-X.
-TEST(TerminalKeyEcho, Child) {
-  const char* file = std::getenv("VKC_KEY_ECHO_FILE");
-  if (!file) GTEST_SKIP() << "runs only inside the tmux key test";
-  namespace term = frontend::terminal;
-  term::TerminalHost host(term::Choose_Presentation({"screen", "", true}, term::CharsetChoice::Utf8,
-                                                    term::ColourChoice::Sixteen));
-  std::string error;
-  ASSERT_TRUE(host.Start(error)) << error;
-  pc::Machine machine(host);
-  std::ofstream out(file);
-  for (bool done = false; !done;) {
-    machine.Wait_For_Input();
-    while (auto word = machine.keyboard().Read_Enhanced()) {
-      char line[32];
-      std::snprintf(line, sizeof line, "%02X %02X %02X\n", word->scan, word->character,
-                    machine.keyboard().Shift_Flags());
-      out << line << std::flush;
-      done = done || *word == pc::keys::Alt('x');
-    }
-  }
-  host.Finish(machine);
-}
-
 TEST_F(TerminalTmux, KeysReachThePcWithTheirBiosWords) {
   const std::string file = testing::TempDir() + "vkc-keys-" + std::to_string(::getpid());
   std::remove(file.c_str());
-  Tmux t(80, 25, Quote(Self_Path()) + " --gtest_filter=TerminalKeyEcho.Child",
-         "VKC_KEY_ECHO_FILE=" + Quote(file));
+  const std::string echo = Helper_Path("vkc_key_echo");
+  struct stat st {};
+  if (::stat(echo.c_str(), &st) != 0) GTEST_SKIP() << "no key echo helper at " << echo;
+  Tmux t(80, 25, Quote(echo) + " " + Quote(file));
   ASSERT_TRUE(Eventually([&] { return t.Flags("#{alternate_on}") == "1"; }));
   struct Key {
     std::string name;  // tmux's key name, or -l and literal text
@@ -383,26 +365,23 @@ TEST_F(TerminalTmux, KeysReachThePcWithTheirBiosWords) {
       {"-l \xe2\x94\x80", "00 C4 00"},
       {"M-x", "2D 00 08"},
   };
+  // Each key is sent once the one before has reached the PC, so that none is read as the rest
+  // of another's sequence (a lone Esc waits its time first).
   std::string expected;
+  const auto reached = [&] {
+    return Eventually([&] { return File_Bytes(file).size() >= expected.size(); });
+  };
   // Pasted text is typed, Esc and all: never Alt-X.
   t.Do("set-buffer -b p -- " + Quote("q\x1bxr"));
   t.Do("paste-buffer -p -d -b p -t t");
-  std::this_thread::sleep_for(30ms);
   expected += "10 71 00\n2D 78 00\n13 72 00\n";
+  ASSERT_TRUE(reached()) << File_Bytes(file);
   for (const Key& key : keys) {
     t.Keys(key.name);
-    std::this_thread::sleep_for(key.name == "Escape" ? 80ms : 15ms);  // a lone Esc waits its time
     expected += std::string(key.word) + "\n";
+    ASSERT_TRUE(reached()) << key.name << ":\n" << File_Bytes(file);
   }
-  std::string got;
-  EXPECT_TRUE(Eventually([&] {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    got = s.str();
-    return got.find("2D 00 08") != std::string::npos;
-  }));
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(File_Bytes(file), expected);
   std::remove(file.c_str());
 }
 
@@ -465,39 +444,51 @@ std::vector<std::pair<std::string, int>> Ending_Signals() {
   return all;
 }
 
-TEST_F(TerminalTmux, SignalsAndAClosedTerminalRestoreAndEndAtOnce) {
+std::vector<std::pair<std::string, int>> Ending_Signals_And_A_Closed_Terminal() {
   std::vector<std::pair<std::string, int>> cases = Ending_Signals();
   cases.emplace_back("closed", 0);
-  for (const auto& [how, sig] : cases) {
-    Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended=$?; sleep 30"));
-    ASSERT_TRUE(Eventually([&] { return Menu_Up(t); })) << how;
-    const std::string children =
-        Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
-    const int pid = std::atoi(children.c_str());
-    ASSERT_GT(pid, 0);
-    const auto start = std::chrono::steady_clock::now();
-    if (sig == 0) {
-      t.Do("kill-pane -t t");
-    } else {
-      ::kill(pid, sig);
-    }
-    EXPECT_TRUE(Eventually([&] { return Gone(pid); }, 1000ms)) << how;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << how;
-    if (sig != 0) {
-      // The shell goes on, and sees the program ended by the signal itself.
-      const std::string ended = "ended=" + std::to_string(128 + sig);
-      EXPECT_TRUE(Eventually([&] {
-        return t.Do("capture-pane -p -t t").find(ended) != std::string::npos;
-      })) << how
-          << ": " << t.Do("capture-pane -p -t t");
-      EXPECT_EQ(
-          t.Flags(
-              "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"),
-          "0 1 0 0 1")
-          << how;
-    }
+  return cases;
+}
+
+// One case a test, so that they run side by side.
+class TerminalTmuxEnding : public TerminalTmux,
+                           public testing::WithParamInterface<std::pair<std::string, int>> {};
+
+TEST_P(TerminalTmuxEnding, RestoresAndEndsAtOnce) {
+  const auto& [how, sig] = GetParam();
+  Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended=$?; sleep 30"));
+  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); })) << how;
+  const std::string children =
+      Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
+  const int pid = std::atoi(children.c_str());
+  ASSERT_GT(pid, 0);
+  const auto start = std::chrono::steady_clock::now();
+  if (sig == 0) {
+    t.Do("kill-pane -t t");
+  } else {
+    ::kill(pid, sig);
+  }
+  EXPECT_TRUE(Eventually([&] { return Gone(pid); }, 1000ms)) << how;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << how;
+  if (sig != 0) {
+    // The shell goes on, and sees the program ended by the signal itself.
+    const std::string ended = "ended=" + std::to_string(128 + sig);
+    EXPECT_TRUE(Eventually([&] {
+      return t.Do("capture-pane -p -t t").find(ended) != std::string::npos;
+    })) << how
+        << ": " << t.Do("capture-pane -p -t t");
+    EXPECT_EQ(
+        t.Flags("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"),
+        "0 1 0 0 1")
+        << how;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SignalsAndAClosedTerminal, TerminalTmuxEnding,
+                         testing::ValuesIn(Ending_Signals_And_A_Closed_Terminal()),
+                         [](const testing::TestParamInfo<std::pair<std::string, int>>& info) {
+                           return info.param.first;
+                         });
 
 // Stopped from a shell with job control and brought back with fg: the terminal is the shell's
 // while the program is stopped, and the program sets its screen up again once, not twice.
@@ -512,7 +503,7 @@ TEST_F(TerminalTmux, SuspendedAndContinuedComesBackWithOneRedraw) {
   const int pid = std::atoi(
       Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children").c_str());
   ASSERT_GT(pid, 0);
-  t.Do("pipe-pane -t t -O " + Quote("cat > " + log));
+  t.Log_To(log);
   ::kill(pid, SIGTSTP);
   ASSERT_TRUE(Eventually([&] {
     return t.Do("capture-pane -p -t t").find("Stopped") != std::string::npos;
@@ -520,18 +511,18 @@ TEST_F(TerminalTmux, SuspendedAndContinuedComesBackWithOneRedraw) {
   EXPECT_EQ(t.Flags("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
   t.Keys("fg Enter");
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
-  std::this_thread::sleep_for(300ms);  // time for a second set-up, if one comes
-  std::ifstream in(log, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string out = bytes.str();
+  // A key answered after the continue: any second set-up would have come before its answer.
+  t.Keys("Down");
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 18).pen.back == Colour16(1); }));
+  t.Keys("Up");
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 17).pen.back == Colour16(1); }));
+  const std::string out = t.Close_Log();
   std::size_t set_ups = 0;
   for (auto at = out.find("\x1b[?1049h"); at != std::string::npos;
        at = out.find("\x1b[?1049h", at + 1))
     ++set_ups;
   EXPECT_EQ(set_ups, 1u);
   Expect_Main_Menu(t.Screen(), 0, 0, 1, false);
-  std::remove(log.c_str());
 }
 
 TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
@@ -544,7 +535,7 @@ TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
   EXPECT_TRUE(
       Eventually([&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
   t.Keys("Down");  // nobody can see the page: nothing reaches it
-  std::this_thread::sleep_for(50ms);
+  t.Wait_Input_Taken();
   t.Do("resize-window -t t -x 80 -y 25");
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
   const vt::Screen after = t.Screen();

@@ -1,5 +1,7 @@
 #include "support/tmux_session.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +117,26 @@ bool TmuxSession::Wait_For_Text(const std::string& text, std::chrono::millisecon
 bool TmuxSession::Wait_For_Change(const std::string& before,
                                   std::chrono::milliseconds limit) const {
   return Wait_For([&](const std::string& t) { return t != before; }, limit);
+}
+
+bool TmuxSession::Wait_Input_Taken(std::chrono::milliseconds limit) const {
+  const int fd = ::open(Flags("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  // Reading nothing ourselves: FIONREAD tells how much input the pane's program has not read.
+  const auto until = std::chrono::steady_clock::now() + limit;
+  bool taken = false;
+  for (int quiet = 0; std::chrono::steady_clock::now() < until;) {
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0) break;
+    quiet = waiting == 0 ? quiet + 1 : 0;
+    if (quiet >= 3) {
+      taken = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::close(fd);
+  return taken;
 }
 
 }  // namespace test

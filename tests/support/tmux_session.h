@@ -45,6 +45,11 @@ class TmuxSession {
   bool Wait_For_Change(const std::string& before,
                        std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
 
+  // Until the program in the pane has read what was sent to it: nothing waits in the pane's
+  // terminal. Paces input that shows nothing on the screen; tmux may pass keys on a moment after
+  // send-keys returns, so this is no proof that they were read.
+  bool Wait_Input_Taken(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+
   // Runs a tmux command on this server; its output, and whether tmux said it succeeded.
   bool Run(const std::string& args, std::string* output = nullptr) const;
 
