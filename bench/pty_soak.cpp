@@ -13,7 +13,7 @@
 // failure, and so does memory that keeps growing: the largest resident size in the first minute
 // is compared with the largest seen later (the sanitizers' quarantine is kept small).
 //
-// A check releases every button and, after a pause (past any paste cut short), sends keys
+// A check pauses (past any paste cut short), releases every button and then sends keys
 // that change the screen wherever the program is (Esc, Down, Up, Home, End) in turn, 2 s apart,
 // until some output answers. No answer within 60 s is a hang: the last input, the screen and
 // where the program waits are printed, and it is ended and started again. The program ending by
@@ -429,8 +429,12 @@ int main(int argc, char** argv) {
       else
         rss_later = std::max(rss_later, rss);
       child->Resize(80, 25);
+      // First past a lone Esc, an unfinished sequence and a paste cut short, which would take
+      // the releases as their own bytes; then let go of every button.
+      usleep(700000);
+      child->Drain();
       child->Send("\x1b[<0;1;1m\x1b[<1;1;1m\x1b[<2;1;1m");
-      usleep(700000);  // past a lone Esc, an unfinished sequence and an idle paste
+      usleep(50000);
       child->Drain();
       // Probe keys in turn, 2 s apart, until one is answered; a full field beeps for 150 ms
       // per key typed ahead, so a busy program may take a while.
