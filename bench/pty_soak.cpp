@@ -483,8 +483,10 @@ int main(int argc, char** argv) {
   // The end: back to the menu from wherever it is, then Alt-X, which must end it with 0.
   bool exited = false;
   child->Resize(80, 25);
+  usleep(700000);  // past a paste cut short, which would take the releases as pasted text
+  child->Drain();
   child->Send("\x1b[<0;1;1m\x1b[<1;1;1m\x1b[<2;1;1m");
-  usleep(700000);
+  usleep(50000);
   for (int i = 0; i < 30 && !child->Ended(); ++i) {
     for (int esc = 0; esc < 3; ++esc) {
       child->Send("\x1b");
@@ -507,10 +509,11 @@ int main(int argc, char** argv) {
   if (grew) failed = true;
   std::printf(
       "done: %ld s, seed %u, %lld pieces, %lld bytes, %d mouse presses, %lld resizes in %lld "
-      "storms and alone, %lld stops, %lld checks, %d hangs, %d starts, max RSS %ld KiB "
-      "(%ld KiB in the first minute, at most %ld KiB later%s)\n",
-      seconds, seed, pieces, bytes, presses, resizes, storms, stops, checks, hangs, starts, rss_max,
-      rss_warm, rss_later, grew ? ", GROWING" : "");
+      "storms and alone, %lld stops, %lld checks, %d hangs, slowest answer %.2f s, %d starts, "
+      "max RSS %ld KiB (%ld KiB in the first minute, at most %ld KiB later%s)\n",
+      seconds, seed, pieces, bytes, presses, resizes, storms, stops, checks, hangs,
+      std::chrono::duration<double>(slowest).count(), starts, rss_max, rss_warm, rss_later,
+      grew ? ", GROWING" : "");
   for (const auto& [how, n] : endings) std::printf("  ended by itself (%s): %d\n", how.c_str(), n);
   return failed ? 1 : 0;
 }
