@@ -406,6 +406,9 @@ int main(int argc, char** argv) {
       usleep(static_cast<useconds_t>(input.Between(1000, 300000)));
       child->Drain();
       child->Signal(SIGCONT);
+      // Keys typed before it is set up again would meet the terminal's own line editing (where
+      // Ctrl-\ is SIGQUIT), as they would for any program: wait for its screen first.
+      child->Answers_Within(2s);
       ++stops;
       recent.push_back("(stopped and continued)");
     } else {
