@@ -338,6 +338,9 @@ int main(int argc, char** argv) {
 
   Input input(seed);
   auto child = std::make_unique<Child>(program);
+  // Until the program has set its terminal up, the tty edits lines itself (Ctrl-\ would be
+  // SIGQUIT there, for any program): input starts once it has drawn.
+  child->Answers_Within(5s);
   std::deque<std::string> recent;
   long long bytes = 0, pieces = 0, checks = 0, resizes = 0, storms = 0, stops = 0;
   long rss_warm = 0, rss_later = 0;  // after the first minute of a run, and the most since
@@ -364,6 +367,7 @@ int main(int argc, char** argv) {
   };
   const auto restart = [&] {
     child = std::make_unique<Child>(program);
+    child->Answers_Within(5s);
     ++starts;
     recent.clear();
   };
