@@ -24,7 +24,7 @@
 #include "shell/fault_drill.h"
 #include "shell/program.h"
 #ifdef VKC_WINDOW
-#include "frontend/window/sdl_audio.h"
+#include "frontend/window/background_sound.h"
 #include "frontend/window/window_host.h"
 #endif
 
@@ -143,20 +143,20 @@ int main(int argc, char** argv) {
   term::TerminalHost host(term::Choose_Presentation(env, command.options.charset,
                                                     command.options.colours,
                                                     term::Read_Terminfo(std::string(env.term))));
-#ifdef VKC_WINDOW
-  // Opened before the terminal is taken over, so that whatever the sound system says on
-  // standard error does not land on the program's screen.
-  std::unique_ptr<frontend::window::SdlSpeakerOutput> sound;
-  if (!command.options.quiet) sound = frontend::window::Open_Sound_Without_Window();
-  host.Set_Speaker(sound.get(), command.options.quiet);
-#else
-  host.Set_Speaker(nullptr, command.options.quiet);
-#endif
   std::string error;
   if (!host.Start(error)) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 1;
   }
+#ifdef VKC_WINDOW
+  // Looked for once the terminal is the program's, in the background, so the first picture does
+  // not wait for the sound system; what it says on standard error while it is asked goes nowhere.
+  std::unique_ptr<frontend::window::BackgroundSound> sound;
+  if (!command.options.quiet) sound = std::make_unique<frontend::window::BackgroundSound>();
+  host.Set_Speaker(sound.get(), command.options.quiet);
+#else
+  host.Set_Speaker(nullptr, command.options.quiet);
+#endif
   pc::Machine machine(host);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
   const pc::ProgramEnd end = Run_Program(machine, command.options);

@@ -18,6 +18,8 @@ class SpeakerOutput {
   // When the output must be called again even if nothing happens (a tone still playing, a
   // step still dying away), in machine time; none when it is quiet.
   virtual std::optional<pc::Duration> Next_Call(pc::Duration now) const = 0;
+  // Whether a device plays what it is given; while it does not, the front-end's bell stands in.
+  virtual bool Ready() const { return true; }
 };
 
 }  // namespace frontend::sound

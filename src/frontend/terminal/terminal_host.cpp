@@ -198,7 +198,7 @@ void TerminalHost::Take_Speaker(pc::Machine& machine) {
     beeps_sounded_ = machine.keyboard().Full_Beeps();
     ring = Bell_At(machine.clock().Now());
   }
-  if (speaker_output_) {
+  if (speaker_output_ && speaker_output_->Ready()) {
     speaker_output_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
   } else if (machine.speaker().Pending_Edges() != 0) {
     for (const auto& edge : machine.speaker().Take_Edges()) {
@@ -267,7 +267,7 @@ void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadli
     std::optional<pc::Duration> until = too_small_ ? std::nullopt : deadline;
     if (const auto pending = decoder_.Deadline())
       until = until ? std::min(*until, *pending) : *pending;
-    if (speaker_output_ && !quiet_) {
+    if (speaker_output_ && speaker_output_->Ready() && !quiet_) {
       if (const auto again = speaker_output_->Next_Call(machine.clock().Now()))
         until = until ? std::min(*until, *again) : *again;
     }

@@ -1,0 +1,75 @@
+// The terminal's sound device, looked for in the background: once found it plays what the
+// speaker did; when there is none it never claims to be there, so the bell stands in.
+#include "frontend/window/background_sound.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "frontend/sound/sound_measure.h"
+#include "frontend/window/library_leaks.h"
+#include "shell/speaker_sweep.h"
+#include "support/rig.h"
+
+namespace {
+
+using frontend::window::BackgroundSound;
+using namespace std::chrono_literals;
+
+bool Becomes_Ready(const BackgroundSound& sound, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!sound.Ready() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+  return sound.Ready();
+}
+
+TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
+  [[maybe_unused]] test::LibraryLeaksIgnored library_leaks;
+  char path[] = "/tmp/vkc-background-sound-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  {
+    BackgroundSound sound;
+    ASSERT_TRUE(Becomes_Ready(sound, 5000ms));
+    test::Rig rig;
+    shell::Speaker_Sweep(rig.machine, 400, 100, 2);
+    sound.Play(rig.machine.speaker().Take_Edges(), rig.machine.clock().Now());
+    // The device takes what was rendered as it plays: keep the machine going beside it.
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(10ms);
+      rig.machine.Delay(10ms);
+      sound.Play(rig.machine.speaker().Take_Edges(), rig.machine.clock().Now());
+    }
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(path);
+  std::vector<float> s(bytes.size() / sizeof(float));
+  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const test::Span loud = test::Loud_Span(s, 0.1);
+  ASSERT_GT(loud.last, loud.first);
+  EXPECT_NEAR(
+      static_cast<double>(loud.last - loud.first) / frontend::window::SdlSpeakerOutput::Sample_Rate,
+      0.3006, 0.02);
+}
+
+TEST(BackgroundSoundTest, WithoutADeviceItNeverSaysItIsReady) {
+  [[maybe_unused]] test::LibraryLeaksIgnored library_leaks;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  BackgroundSound sound;
+  EXPECT_FALSE(Becomes_Ready(sound, 300ms));
+  test::Rig rig;
+  shell::Speaker_Sweep(rig.machine, 400, 100, 2);
+  sound.Play(rig.machine.speaker().Take_Edges(), rig.machine.clock().Now());
+  EXPECT_EQ(sound.Next_Call(rig.machine.clock().Now()), std::nullopt);
+}
+
+}  // namespace
