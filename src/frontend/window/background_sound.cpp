@@ -6,6 +6,8 @@ BackgroundSound::BackgroundSound()
     : search_([this] {
         device_ = Open_Sound_Without_Window();
         if (device_) found_.store(true, std::memory_order_release);
+        // SDL keeps state per thread (its error text) that only its own threads give back.
+        SDL_TLSCleanup();
       }) {}
 
 BackgroundSound::~BackgroundSound() {
