@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "frontend/door/hang_up_signals.h"
+#include "frontend/terminal/host_clock.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
 
@@ -17,19 +17,8 @@ namespace frontend::door {
 
 namespace {
 
-constexpr pc::Duration Bell_Interval = std::chrono::milliseconds(250);
-
-pc::Duration Monotonic() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
-
-timespec To_Timespec(pc::Duration d) {
-  if (d.count() < 0) d = pc::Duration{0};
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
-  return {static_cast<time_t>(seconds.count()), static_cast<long>((d - seconds).count())};
-}
+using terminal::Monotonic;
+using terminal::To_Timespec;
 
 bool Is_Gone_Error(int error) {
   return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
@@ -200,18 +189,8 @@ void DoorHost::Sync_Font(const pc::Machine& machine) {
 
 void DoorHost::Take_Speaker(pc::Machine& machine) {
   if (machine.speaker().Pending_Edges() == 0) return;
-  // The caller's terminal has a bell, not a speaker: a tone that starts rings it, a few times a
-  // second at most.
-  bool ring = false;
-  for (const auto& edge : machine.speaker().Take_Edges()) {
-    const bool on = (edge.port61 & 0x03) == 0x03;
-    if (on && !tone_on_ && (!rung_ || edge.at - last_bell_ >= Bell_Interval)) {
-      ring = rung_ = true;
-      last_bell_ = edge.at;
-    }
-    tone_on_ = on;
-  }
-  if (ring) Write("\a");
+  // The caller's terminal has a bell, not a speaker.
+  if (bell_.Take_Edges(machine.speaker().Take_Edges())) Write("\a");
 }
 
 void DoorHost::Read_Input() {

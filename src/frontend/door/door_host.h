@@ -12,6 +12,7 @@
 
 #include "frontend/door/cterm_font.h"
 #include "frontend/door/telnet.h"
+#include "frontend/terminal/bell_limiter.h"
 #include "frontend/terminal/input_feed.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/presentation.h"
@@ -106,9 +107,7 @@ class DoorHost : public pc::Host {
   bool font_custom_ = false;  // the PC shows other shapes than its ROM's
   Font font_{};
 
-  bool tone_on_ = false;
-  bool rung_ = false;
-  pc::Duration last_bell_{0};
+  terminal::BellLimiter bell_;
 
   pc::Duration start_;
   pc::Duration last_key_{0};

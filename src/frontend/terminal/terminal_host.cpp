@@ -2,11 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/terminal/host_clock.h"
 #include "frontend/terminal/repeat_probe.h"
 #include "frontend/terminal/signals.h"
 
@@ -15,21 +15,8 @@ namespace frontend::terminal {
 namespace {
 
 constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
-constexpr pc::Duration Bell_Interval = std::chrono::milliseconds(250);
 // A terminal answers at once; only one that never answers makes the start wait this long.
 constexpr pc::Duration Probe_Limit = std::chrono::milliseconds(500);
-
-pc::Duration Monotonic() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
-
-timespec To_Timespec(pc::Duration d) {
-  if (d.count() < 0) d = pc::Duration{0};
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
-  return {static_cast<time_t>(seconds.count()), static_cast<long>((d - seconds).count())};
-}
 
 bool Is_Ctrl_C(const InputEvent& e) {
   const auto* key = std::get_if<KeyEvent>(&e);
@@ -177,13 +164,6 @@ void TerminalHost::Present(const pc::Machine& machine) {
   if (!out.empty()) Write(out);
 }
 
-bool TerminalHost::Bell_At(pc::Duration at) {
-  if (rung_ && at - last_bell_ < Bell_Interval) return false;
-  rung_ = true;
-  last_bell_ = at;
-  return true;
-}
-
 void TerminalHost::Take_Speaker(pc::Machine& machine) {
   if (quiet_) {
     machine.speaker().Take_Edges();
@@ -196,16 +176,12 @@ void TerminalHost::Take_Speaker(pc::Machine& machine) {
   bool ring = false;
   if (machine.keyboard().Full_Beeps() != beeps_sounded_) {
     beeps_sounded_ = machine.keyboard().Full_Beeps();
-    ring = Bell_At(machine.clock().Now());
+    ring = bell_.Ring_At(machine.clock().Now());
   }
   if (speaker_output_ && speaker_output_->Ready()) {
     speaker_output_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
   } else if (machine.speaker().Pending_Edges() != 0) {
-    for (const auto& edge : machine.speaker().Take_Edges()) {
-      const bool on = (edge.port61 & 0x03) == 0x03;
-      if (on && !tone_on_ && Bell_At(edge.at)) ring = true;
-      tone_on_ = on;
-    }
+    if (bell_.Take_Edges(machine.speaker().Take_Edges())) ring = true;
   }
   if (ring) Write("\a");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/sound/speaker_output.h"
+#include "frontend/terminal/bell_limiter.h"
 #include "frontend/terminal/input_feed.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/presentation.h"
@@ -55,7 +56,6 @@ class TerminalHost : public pc::Host {
   void Suspend();
   void Read_Input(bool broken);
   void Take_Speaker(pc::Machine& machine);
-  bool Bell_At(pc::Duration at);
   [[noreturn]] void Hang_Up();
 
   Presentation presentation_;
@@ -74,10 +74,8 @@ class TerminalHost : public pc::Host {
   std::uint64_t shown_generation_ = 0;
   sound::SpeakerOutput* speaker_output_ = nullptr;
   bool quiet_ = false;
-  bool tone_on_ = false;
-  bool rung_ = false;
+  BellLimiter bell_;
   std::uint64_t beeps_sounded_ = 0;
-  pc::Duration last_bell_{0};
   pc::Duration start_;
   std::vector<InputEvent> events_;
 };

@@ -2,23 +2,14 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "frontend/terminal/host_clock.h"
+
 namespace frontend::terminal {
-
-namespace {
-
-std::chrono::nanoseconds Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
-
-}  // namespace
 
 bool Tty::Is_Terminal() const {
   return ::isatty(in_) == 1 && ::isatty(out_) == 1;
@@ -68,10 +59,10 @@ long Tty::Read(char* buffer, std::size_t size) {
 
 void Tty::Swallow_Input(std::chrono::milliseconds limit) {
   if (!Write("\x1b[6n")) return;
-  const auto until = Now() + limit;
+  const auto until = Monotonic() + limit;
   std::string seen;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Monotonic());
     if (left.count() <= 0) break;
     pollfd fd{in_, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
