@@ -170,6 +170,15 @@ TEST(TerminalOptions, WindowEightDotAndQuiet) {
   const auto bad = frontend::terminal::Parse_Command_Line({"vkcappgen", "--window=yes"});
   EXPECT_FALSE(bad.run);
   EXPECT_EQ(bad.exit_code, 2);
+  // Narrow cells without a window would do nothing at all: refused, whatever the order.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"vkcappgen", "--8-dot"}, {"vkcappgen", "--8-dot", "--quiet"}}) {
+    const auto alone = frontend::terminal::Parse_Command_Line(args);
+    EXPECT_FALSE(alone.run);
+    EXPECT_EQ(alone.exit_code, 2);
+    EXPECT_EQ(alone.err, "vkcappgen: --8-dot is for a window: give --window too (try --help)\n");
+  }
+  EXPECT_TRUE(frontend::terminal::Parse_Command_Line({"vkcappgen", "--8-dot", "--window"}).run);
   const std::string help = frontend::terminal::Parse_Command_Line({"vkcappgen", "--help"}).out;
   for (const char* option : {"--window", "--8-dot", "--quiet"})
     EXPECT_NE(help.find(option), std::string::npos) << option;

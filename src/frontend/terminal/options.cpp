@@ -219,6 +219,8 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return fail("unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'");
   if (idle_given && result.options.door_file.empty())
     return fail("--idle-minutes is for a door: give --door too");
+  if (result.options.eight_dot && !result.options.window)
+    return fail("--8-dot is for a window: give --window too");
   return result;
 }
 
