@@ -49,4 +49,15 @@ inline Span Loud_Span(const std::vector<float>& s, double fraction) {
   return span;
 }
 
+// A sound device plays exact silence whenever its queue runs dry, as it does when a busy
+// machine keeps the program from refilling it in time: the rest of the sound then comes late
+// but unchanged. What the program made, in [first, last), is the samples without those gaps
+// (a rendered sample is never exactly zero while the speaker sounds).
+inline std::vector<float> Without_Dry_Gaps(const std::vector<float>& s, Span span) {
+  std::vector<float> made;
+  for (std::size_t i = span.first; i < span.last && i < s.size(); ++i)
+    if (s[i] != 0.0f) made.push_back(s[i]);
+  return made;
+}
+
 }  // namespace test

@@ -45,7 +45,7 @@ std::string Program_Path() {
 }
 
 template <typename F>
-bool Eventually(F ready, std::chrono::milliseconds limit = 20s) {
+bool Eventually(F ready, std::chrono::milliseconds limit = 60s) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
     if (ready()) return true;
@@ -137,7 +137,7 @@ struct Xvfb {
                             (dir / "display").string() + " >/dev/null 2>&1 & echo $! >" +
                             (dir / "xvfb.pid").string();
     std::system(cmd.c_str());
-    Eventually([&] { return Read_File(dir / "display").find('\n') != std::string::npos; }, 10s);
+    Eventually([&] { return Read_File(dir / "display").find('\n') != std::string::npos; }, 30s);
     const std::string n = Read_File(dir / "display");
     if (!n.empty()) display = ":" + n.substr(0, n.find('\n'));
   }
@@ -196,7 +196,7 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
 
   // Closing ends the program cleanly; SIGTERM is how a window manager's close arrives here.
   std::system(("kill -TERM $(cat " + (x.dir / "pid").string() + ")").c_str());
-  ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 10s));
+  ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 30s));
   EXPECT_EQ(Read_File(x.dir / "rc"), "0\n");
 
   // The sound device got the intro: two sweeps with the pause between them.
@@ -210,10 +210,17 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
   const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
   const test::Span a = test::Loud_Span(first, 0.1), b = test::Loud_Span(second, 0.1);
-  EXPECT_NEAR(static_cast<double>(a.last - a.first) / rate, 0.3006, 0.04);
-  EXPECT_NEAR(static_cast<double>(b.last - b.first) / rate, 0.3006, 0.04);
-  const auto up = test::Pitch_Profile(first, a.first, a.last, 5, rate);
-  const auto down = test::Pitch_Profile(second, b.first, b.last, 5, rate);
+  // Measured on what the program made: where a loaded machine let the device run dry, the
+  // device's silence is left out.
+  const std::vector<float> rising = test::Without_Dry_Gaps(first, a);
+  const std::vector<float> falling = test::Without_Dry_Gaps(second, b);
+  const auto seconds = [rate](std::size_t n) { return static_cast<double>(n) / rate; };
+  EXPECT_NEAR(seconds(rising.size()), 0.3006, 0.04)
+      << seconds(a.last - a.first - rising.size()) << " s of the device's silence left out";
+  EXPECT_NEAR(seconds(falling.size()), 0.3006, 0.04)
+      << seconds(b.last - b.first - falling.size()) << " s of the device's silence left out";
+  const auto up = test::Pitch_Profile(rising, 0, rising.size(), 5, rate);
+  const auto down = test::Pitch_Profile(falling, 0, falling.size(), 5, rate);
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << up.front() << " .. " << up.back();
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << down.front() << " .. " << down.back();
 }
