@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/file_name_cases.h"
 #include "support/temp_dir.h"
 #include "text/cp437.h"
 
@@ -26,21 +27,8 @@ std::vector<std::string> Answers(const ApplicationForm& form, std::string handle
 }
 
 TEST(ApplicationFile, NameIsTheHandleWithoutBlanksCutToItsPrefixThenTheSuffix) {
-  struct Case {
-    const ApplicationForm& form;
-    std::string handle;
-    std::string name;
-  };
-  const Case cases[] = {
-      {forms::CoderForm, "Zip Zap", "ZipZ-cod.vkc"},
-      {forms::HqBoardForm, "Zip Zap", "ZipZa-hq.vkc"},
-      {forms::CourierForm, " Al ", "Al-cou.vkc"},
-      {forms::MemberForm, "", "-mem.vkc"},
-      {forms::MemberForm, "     ", "-mem.vkc"},
-      {forms::DistroForm, " d  O g\xE0z ", "dOg\xE0-dis.vkc"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(forms::Application_File_Name(c.form, c.handle), c.name) << '"' << c.handle << '"';
+  for (const test::FileNameCase& c : test::File_Name_Cases)
+    EXPECT_EQ(forms::Application_File_Name(c.form, c.handle), c.file) << '"' << c.handle << '"';
 }
 
 TEST(ApplicationFile, NamesADosFileSystemRefusesAreRefused) {

@@ -10,6 +10,7 @@
 
 #include "forms/application_file.h"
 #include "forms/file_error.h"
+#include "forms/file_name_cases.h"
 #include "pc/pc_keys.h"
 #include "support/rig.h"
 #include "support/screen_match.h"
@@ -124,20 +125,7 @@ TEST_F(FormTest, FieldsWalkInIdOrderAndWrapAroundAtBothEnds) {
 }
 
 TEST_F(FormTest, F10WritesTheAnswersUnderTheHandlesNameAndGivesTheMenuBack) {
-  struct Case {
-    const ApplicationForm& form;
-    std::string handle;
-    std::string file;
-  };
-  const Case cases[] = {
-      {forms::CoderForm, "Zip Zap", "ZipZ-cod.vkc"},
-      {forms::HqBoardForm, "Zip Zap", "ZipZa-hq.vkc"},
-      {forms::CourierForm, " Al ", "Al-cou.vkc"},
-      {forms::MemberForm, "", "-mem.vkc"},
-      {forms::MemberForm, "   ", "-mem.vkc"},
-      {forms::DistroForm, "\x8A\xE0 x", "\x8A\xE0x-dis.vkc"},
-  };
-  for (const Case& c : cases) {
+  for (const test::FileNameCase& c : test::File_Name_Cases) {
     test::TempDir here;
     forms::FormRunner saving{screen, console, keys, editor, here.Path()};
     script.Type(c.handle).Keys({k::Up, k::Up}).Type("2nd last").Key(k::F(10));
