@@ -6,6 +6,7 @@
 
 #include "frontend/terminal/cell_encoding.h"
 #include "text/cp437.h"
+#include "vt_cells.h"
 #include "vt_model.h"
 
 namespace {
@@ -32,9 +33,7 @@ Page Filled(std::uint8_t ch, std::uint8_t attr) {
   return page;
 }
 
-int Ansi(int bios) {
-  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
-}
+using test::Ansi;
 
 // The colour a terminal model should show for a BIOS colour number.
 int Expected_Colour(int bios, Colours colours) {

@@ -20,6 +20,7 @@
 #include "shell/screen_images.h"
 #include "support/tmux_session.h"
 #include "text/cp437.h"
+#include "vt_cells.h"
 #include "vt_model.h"
 
 namespace {
@@ -127,25 +128,11 @@ class Tmux : public test::TmuxSession {
   std::string log_;
 };
 
-int Ansi(int bios) {
-  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
-}
+using test::Ansi;
+using test::Expect_Cells;
+
 int Colour16(int bios) {
   return bios >= 8 ? 8 + Ansi(bios - 8) : Ansi(bios);
-}
-
-// Text and colours of a run of cells, 0-based.
-void Expect_Cells(const vt::Screen& s, int column, int row, std::string_view cp437, int fore,
-                  int back, const char* what) {
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const vt::Cell& cell = s.At(column + static_cast<int>(i), row);
-    const auto ch = static_cast<std::uint8_t>(cp437[i]);
-    EXPECT_EQ(cell.ch, text::Cp437_Unicode[ch]) << what << " at " << i;
-    if (ch != ' ') {
-      EXPECT_EQ(cell.pen.fore, fore) << what << " at " << i;
-    }
-    EXPECT_EQ(cell.pen.back, back) << what << " at " << i;
-  }
 }
 
 const std::string_view Status_Text =

@@ -8,6 +8,7 @@
 #include "frontend/door/door_wire.h"
 #include "frontend/terminal/cell_encoding.h"
 #include "frontend/terminal/renderer.h"
+#include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
 #include "text/cp437.h"
 
@@ -20,9 +21,7 @@ std::size_t At(int column, int row) {
   return static_cast<std::size_t>(row * pc::Video::Columns + column) * 2;
 }
 
-int Ansi(int bios) {
-  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
-}
+using test::Ansi;
 
 TEST(AnsiBbsOutput, PenChangesUseBoldForBrightAndResetToDropIt) {
   struct Case {

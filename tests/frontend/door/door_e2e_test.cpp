@@ -10,6 +10,7 @@
 
 #include "frontend/door/door_process.h"
 #include "frontend/door/door_wire.h"
+#include "frontend/vt_cells.h"
 #include "shell/screen_images.h"
 #include "text/cp437.h"
 
@@ -18,23 +19,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::DoorProcess;
 
-int Ansi(int bios) {
-  return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2);
-}
+using test::Ansi;
 
-// Text and colours of a run of cells (0-based), as an ANSI-BBS terminal shows them.
+// Text and colours of a run of cells (0-based), as an ANSI-BBS terminal shows them: eight
+// colours, and bold for the bright ones.
 void Expect_Cells(const vt::Screen& s, int column, int row, std::string_view cp437, int fore,
                   int back, const char* what) {
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const vt::Cell& cell = s.At(column + static_cast<int>(i), row);
-    const auto ch = static_cast<std::uint8_t>(cp437[i]);
-    EXPECT_EQ(cell.ch, text::Cp437_Unicode[ch]) << what << " at " << i;
-    if (ch != ' ') {
-      EXPECT_EQ(cell.pen.fore, Ansi(fore & 7)) << what << " at " << i;
-      EXPECT_EQ(cell.pen.bold, fore >= 8) << what << " at " << i;
-    }
-    EXPECT_EQ(cell.pen.back, Ansi(back)) << what << " at " << i;
-  }
+  test::Expect_Cells(s, column, row, cp437, Ansi(fore & 7), Ansi(back), what, fore >= 8);
 }
 
 // The row of the lit topic of the main menu (0-based), or -1.
