@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "least_bytes.h"
+#include "pty_child.h"
 #include "text/cp437.h"
 #include "vt_model.h"
 
@@ -54,17 +55,7 @@ class Link {
       }
       ::close(fds[1]);
     } else {
-      winsize ws{};
-      ws.ws_col = 80;
-      ws.ws_row = 25;
-      pid_ = ::forkpty(&fd_, nullptr, nullptr, &ws);
-      if (pid_ == 0) {
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::unsetenv("COLORTERM");
-        ::execl(program.c_str(), program.c_str(), nullptr);
-        ::_exit(127);
-      }
+      pid_ = bench::Start_In_Pty({program}, fd_);
     }
   }
   ~Link() {

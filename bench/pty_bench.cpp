@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "least_bytes.h"
+#include "pty_child.h"
 #include "vt_model.h"
 
 namespace {
@@ -44,22 +45,8 @@ struct Burst {
 class Session {
  public:
   Session(const std::vector<std::string>& argv) : screen_(80, 25) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
     start_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      unsetenv("COLORTERM");
-      std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
+    pid_ = bench::Start_In_Pty(argv, master_);
   }
   ~Session() {
     if (pid_ > 0 && !reaped_) {

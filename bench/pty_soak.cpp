@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_child.h"
 #include "vt_model.h"
 
 namespace {
@@ -52,20 +53,9 @@ constexpr auto Hang_Limit = 60s;
 class Child {
  public:
   explicit Child(const std::string& program) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      unsetenv("COLORTERM");
-      // Freed memory the address sanitizer holds back would look like growth.
-      setenv("ASAN_OPTIONS", "quarantine_size_mb=8:malloc_context_size=10", 0);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    // Freed memory the address sanitizer holds back would look like growth.
+    pid_ = bench::Start_In_Pty({program}, master_,
+                               {{"ASAN_OPTIONS", "quarantine_size_mb=8:malloc_context_size=10"}});
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
   ~Child() {
