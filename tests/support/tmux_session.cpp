@@ -32,14 +32,6 @@ bool Have_Tmux() {
   return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
-std::string Built_Program(const std::string& name) {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-  self = self.substr(0, self.rfind('/'));
-  return self.substr(0, self.rfind('/')) + "/" + name;
-}
-
 std::string Shell_Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "support/built_program.h"
+
 namespace test {
 
 bool Have_Tmux();
-// A program the build puts in the folder above the tests' own.
-std::string Built_Program(const std::string& name);
 std::string Shell_Quote(const std::string& s);
 
 class TmuxSession {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "frontend/door/door_wire.h"
+#include "support/built_program.h"
 
 namespace test {
 
@@ -28,11 +29,7 @@ std::filesystem::path New_Folder() {
 }  // namespace
 
 std::string Program_Path() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-  self = self.substr(0, self.rfind('/'));
-  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+  return Built_Program("vkcappgen");
 }
 
 std::string Drop_File_Text(int comm, int handle,

@@ -19,6 +19,7 @@
 #include "frontend/window/window_host.h"
 #include "pc/pc_keys.h"
 #include "shell/program.h"
+#include "support/built_program.h"
 #include "support/rig.h"
 
 namespace {
@@ -37,11 +38,7 @@ std::string Read_File(const fs::path& p) {
 }
 
 std::string Program_Path() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string self = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-  self = self.substr(0, self.rfind('/'));
-  return self.substr(0, self.rfind('/')) + "/vkcappgen";
+  return test::Built_Program("vkcappgen");
 }
 
 template <typename F>
