@@ -3,16 +3,13 @@
 #include "frontend/window/background_sound.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "frontend/sound/sound_measure.h"
+#include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "shell/speaker_sweep.h"
 #include "support/rig.h"
@@ -30,12 +27,8 @@ bool Becomes_Ready(const BackgroundSound& sound, std::chrono::milliseconds limit
 
 TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
   [[maybe_unused]] test::LibraryLeaksIgnored library_leaks;
-  char path[] = "/tmp/vkc-background-sound-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
+  const test::DiskAudio audio;
+  ASSERT_TRUE(audio.Made());
   {
     BackgroundSound sound;
     ASSERT_TRUE(Becomes_Ready(sound, 5000ms));
@@ -49,11 +42,7 @@ TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
       sound.Play(rig.machine.speaker().Take_Edges(), rig.machine.clock().Now());
     }
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  unlink(path);
-  std::vector<float> s(bytes.size() / sizeof(float));
-  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const std::vector<float> s = audio.Samples();
   const test::Span loud = test::Loud_Span(s, 0.1);
   ASSERT_GT(loud.last, loud.first);
   EXPECT_NEAR(

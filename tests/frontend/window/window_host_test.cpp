@@ -3,15 +3,12 @@
 #include "frontend/window/window_host.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "frontend/sound/sound_measure.h"
+#include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
@@ -122,12 +119,8 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
 }
 
 TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
-  char path[] = "/tmp/vkc-window-sound-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
+  const test::DiskAudio audio;
+  ASSERT_TRUE(audio.Made());
   const auto real_start = std::chrono::steady_clock::now();
   {
     WindowHost host({true, false});
@@ -145,11 +138,7 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
     machine.Delay(200ms);
     host.Finish(machine);
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  unlink(path);
-  std::vector<float> s(bytes.size() / sizeof(float));
-  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const std::vector<float> s = audio.Samples();
   const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
   const test::Span loud = test::Loud_Span(s, 0.1);
   ASSERT_GT(loud.last, loud.first);
