@@ -104,6 +104,10 @@ int Run_In_Window(const frontend::terminal::Options& options) {
   pc::Machine machine(host);
   machine.mouse().Install(2);
   const pc::ProgramEnd end = Run_Program(machine, options);
+  if (host.Display_Lost()) {
+    std::fputs("vkcappgen: the window's display went away\n", stderr);
+    return 1;
+  }
   host.Finish(machine);
   host.Keep_Until_Dismissed(machine);
   if (!end.message.empty()) std::printf("%s\n", end.message.c_str());

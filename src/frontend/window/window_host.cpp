@@ -18,6 +18,9 @@ namespace {
 constexpr pc::Duration Exact_Sleep_Below = std::chrono::milliseconds(2);
 constexpr pc::Duration Poll_Interval = std::chrono::milliseconds(10);
 constexpr pc::Duration Sound_Drain_Limit = std::chrono::seconds(1);
+// A wait for events comes back at least this often to see whether the display went away: on a
+// broken connection the window system's own wait finds nothing to block on.
+constexpr std::chrono::milliseconds Loss_Check{250};
 constexpr const char* Title = "VKCAppGen";
 constexpr const char* Ended_Title = "VKCAppGen (ended: press a key to close)";
 
@@ -41,6 +44,8 @@ WindowHost::WindowHost(const WindowOptions& options)
     : options_(options), raster_(options.nine_dot), start_(Steady_Now()) {}
 
 WindowHost::~WindowHost() {
+  // Nothing is left to take down on a display that is gone.
+  if (display_.Lost()) return;
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (page_) SDL_DestroyTexture(page_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -69,6 +74,7 @@ bool WindowHost::Start(std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+  display_.Watch(window_);
   SDL_StartTextInput();
   std::string no_sound;
   if (!options_.quiet) audio_.Open(no_sound);  // without a sound device the PC is silent
@@ -88,6 +94,7 @@ void WindowHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline
       while (SDL_PollEvent(&event)) Handle(event);
       last_poll_ = Now();
     }
+    if (display_.Lost()) pc::End_Program(1);
     if (closed_) pc::End_Program(0);
     const pc::Duration now = Now();
     // A pure delay ends exactly at its deadline on the machine's clock: the program times its
@@ -109,15 +116,18 @@ void WindowHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline
     };
     sooner(Next_Blink(machine, now));
     if (!options_.quiet) sooner(audio_.Next_Call(machine.clock().Now()));
-    if (!until) {
-      SDL_WaitEvent(nullptr);
-    } else if (*until - now < Exact_Sleep_Below) {
+    if (until && *until - now < Exact_Sleep_Below)
       Sleep_Until(*until);
-    } else {
-      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*until - now);
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(ms.count()));
-    }
+    else
+      Wait_For_Events(
+          until ? std::optional(std::chrono::ceil<std::chrono::milliseconds>(*until - now))
+                : std::nullopt);
   }
+}
+
+void WindowHost::Wait_For_Events(std::optional<std::chrono::milliseconds> limit) {
+  const std::chrono::milliseconds wait = limit ? std::min(*limit, Loss_Check) : Loss_Check;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }
 
 void WindowHost::Sleep_Until(pc::Duration t) {
@@ -272,7 +282,7 @@ void WindowHost::Toggle_Full_Screen() {
 }
 
 void WindowHost::Finish(pc::Machine& machine) {
-  if (!window_) return;
+  if (!window_ || display_.Lost()) return;
   dirty_ = true;
   Present(machine, Now());
   if (!options_.quiet) {
@@ -282,10 +292,12 @@ void WindowHost::Finish(pc::Machine& machine) {
 }
 
 void WindowHost::Keep_Until_Dismissed(pc::Machine& machine) {
-  if (!window_ || closed_) return;
+  if (!window_ || closed_ || display_.Lost()) return;
   // The last picture stays, as it stays in a terminal, until it is dismissed.
   SDL_SetWindowTitle(window_, Ended_Title);
-  for (SDL_Event event; SDL_WaitEvent(&event);) {
+  for (SDL_Event event;;) {
+    if (display_.Lost()) return;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(Loss_Check.count()))) continue;
     if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
       return;
     if (event.type == SDL_WINDOWEVENT) {

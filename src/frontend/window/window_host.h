@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/terminal/input_feed.h"
+#include "frontend/window/display_loss.h"
 #include "frontend/window/picture_fit.h"
 #include "frontend/window/sdl_audio.h"
 #include "frontend/window/text_raster.h"
@@ -42,6 +43,9 @@ class WindowHost : public pc::Host {
   // in `error`, when there is no window system.
   bool Start(std::string& error);
   bool Has_Sound() const { return audio_.Is_Open(); }
+  // The window system went away under the window: the program ended with code 1, and nothing
+  // more can be shown.
+  bool Display_Lost() const { return display_.Lost(); }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
   // Shows the last picture and lets the last sound play out.
@@ -65,11 +69,13 @@ class WindowHost : public pc::Host {
   void Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y);
   void Toggle_Full_Screen();
   void Sleep_Until(pc::Duration t);
+  void Wait_For_Events(std::optional<std::chrono::milliseconds> limit);
 
   WindowOptions options_;
   TextRaster raster_;
   SdlSpeakerOutput audio_;
   terminal::InputFeed feed_;
+  DisplayLoss display_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

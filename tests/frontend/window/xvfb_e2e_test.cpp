@@ -147,6 +147,16 @@ struct Xvfb {
   }
 };
 
+// Starts the program in a window on `x`: its exit code goes to the file rc, what it writes to
+// out and err, all in x.dir.
+void Start_In_Window(const Xvfb& x, const std::string& environment) {
+  const std::string run = "cd " + x.dir.string() + " && (DISPLAY=" + x.display +
+                          " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + environment + " " +
+                          Program_Path() + " --window >out 2>err & echo $! >pid; wait $!; " +
+                          "echo $? >rc) &";
+  std::system(run.c_str());
+}
+
 TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt) {
   if (!Have("Xvfb") || !Have("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
   Xvfb x;
@@ -168,12 +178,7 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   rig.Run([&] { program.Run(); });
 
   const fs::path audio = x.dir / "audio.raw";
-  const std::string run =
-      "cd " + x.dir.string() + " && (DISPLAY=" + x.display +
-      " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-      audio.string() + " " + Program_Path() + " --window >out 2>err & echo $! >pid; wait $!; " +
-      "echo $? >rc) &";
-  std::system(run.c_str());
+  Start_In_Window(x, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string());
 
   std::optional<Shot> shot;
   int differing = -1;
@@ -220,6 +225,30 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   const auto down = test::Pitch_Profile(falling, 0, falling.size(), 5, rate);
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << up.front() << " .. " << up.back();
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << down.front() << " .. " << down.back();
+}
+
+// An X server that goes away ends the program with a line that says so, whatever it was doing
+// (here: the intro, or the menu waiting for a key).
+TEST(WindowXvfb, TheDisplayGoingAwayEndsTheProgramWithALine) {
+  if (!Have("Xvfb") || !Have("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  for (const auto after : {0ms, 2500ms}) {
+    Xvfb x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    Start_In_Window(x, "SDL_AUDIODRIVER=dummy");
+    ASSERT_TRUE(Eventually([&] {
+      return std::system(("DISPLAY=" + x.display + " xwd -silent -name VKCAppGen >/dev/null 2>&1")
+                             .c_str()) == 0;
+    })) << "no window";
+    std::this_thread::sleep_for(after);
+    std::system(("kill -9 $(cat " + (x.dir / "xvfb.pid").string() + ")").c_str());
+    ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 30s))
+        << "still running " << after.count() << " ms in";
+    EXPECT_EQ(Read_File(x.dir / "rc"), "1\n");
+    const std::string err = Read_File(x.dir / "err");
+    EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+              "vkcappgen: the window's display went away\n")
+        << err;
+  }
 }
 
 }  // namespace
