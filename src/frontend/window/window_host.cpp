@@ -74,6 +74,8 @@ bool WindowHost::Start(std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+  // From here on the display going away ends the program. While the renderer is being set up,
+  // the graphics library cannot carry on without its display, so Xlib's own ending stays.
   display_.Watch(window_);
   SDL_StartTextInput();
   std::string no_sound;

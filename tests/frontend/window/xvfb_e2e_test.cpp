@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -235,10 +236,15 @@ TEST(WindowXvfb, TheDisplayGoingAwayEndsTheProgramWithALine) {
     Xvfb x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     Start_In_Window(x, "SDL_AUDIODRIVER=dummy");
+    // The window shows its first picture: something on it is not black.
     ASSERT_TRUE(Eventually([&] {
-      return std::system(("DISPLAY=" + x.display + " xwd -silent -name VKCAppGen >/dev/null 2>&1")
-                             .c_str()) == 0;
-    })) << "no window";
+      std::system(("DISPLAY=" + x.display + " xwd -silent -name VKCAppGen >" +
+                   (x.dir / "shot.xwd").string() + " 2>/dev/null")
+                      .c_str());
+      const std::optional<Shot> shot = Parse_Xwd(Read_File(x.dir / "shot.xwd"));
+      return shot && std::any_of(shot->rgb.begin(), shot->rgb.end(),
+                                 [](std::uint32_t rgb) { return rgb != 0; });
+    })) << "no picture";
     std::this_thread::sleep_for(after);
     std::system(("kill -9 $(cat " + (x.dir / "xvfb.pid").string() + ")").c_str());
     ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 30s))
