@@ -12,7 +12,7 @@ namespace info {
 enum class LoadStatus {
   All_Read = 0,
   Not_Opened = 1,     // the name exists but is no file that can be read
-  Stopped_Early = 2,  // memory ran out, or reading or closing the file failed
+  Stopped_Early = 2,  // memory ran out, or reading the file failed
 };
 
 // The directory entry to open for `name` in the current directory, or nothing when there is
@@ -24,7 +24,7 @@ std::optional<std::string> Find_In_Directory(std::string_view name, const std::s
 
 // Reads the file's lines into `lines` until the file or the memory ends. Only a regular file is
 // opened; anything else of that name (a directory, a pipe, a device) gives Not_Opened without
-// being read or waited on.
+// being read or waited on. The file stays open in `lines`, which reads the lines from it.
 LoadStatus Load_Text_File(const std::string& path, TextList& lines);
 
 }  // namespace info

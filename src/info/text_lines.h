@@ -6,21 +6,28 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace info {
+
+// Where the kept characters of a line are in the file.
+struct LinePlace {
+  std::uint64_t offset = 0;
+  std::size_t length = 0;
+  bool operator==(const LinePlace&) const = default;
+};
 
 class LineSplitter {
  public:
   static constexpr std::size_t Longest_Line = 255;
   static constexpr char End_Of_File = 26;
 
-  // Takes the next bytes of the file and calls `on_line(std::string_view)` for every line they
-  // end; `on_line` returns false to stop. Returns false once nothing more is wanted: `on_line`
-  // said stop, or the end-of-file byte came (the unfinished line is then handed over first).
+  // Takes the next bytes of the file and calls `on_line(LinePlace)` for every line they end;
+  // `on_line` returns false to stop. Returns false once nothing more is wanted: `on_line` said
+  // stop, or the end-of-file byte came (the unfinished line is then handed over first).
   template <class OnLine>
   bool Feed(std::string_view bytes, OnLine&& on_line);
 
@@ -29,16 +36,15 @@ class LineSplitter {
   void Finish(OnLine&& on_line);
 
  private:
-  void Keep(const char* from, std::size_t n) {
-    const std::size_t take = std::min(n, Longest_Line - partial_size_);
-    std::memcpy(partial_.data() + partial_size_, from, take);
-    partial_size_ += take;
+  LinePlace Line_Ending_At(std::uint64_t end) const {
+    return {line_start_,
+            static_cast<std::size_t>(std::min<std::uint64_t>(end - line_start_, Longest_Line))};
   }
 
-  std::array<char, Longest_Line> partial_{};  // a line that began in an earlier piece
-  std::size_t partial_size_ = 0;
-  bool started_ = false;  // characters of an unfinished line have been seen
-  bool skip_lf_ = false;  // the last piece ended on a carriage return
+  std::uint64_t at_ = 0;          // the file offset of the next byte fed
+  std::uint64_t line_start_ = 0;  // the file offset of the unfinished line's first character
+  bool started_ = false;          // characters of an unfinished line have been seen
+  bool skip_lf_ = false;          // the last piece ended on a carriage return
   bool done_ = false;
 };
 
@@ -55,35 +61,29 @@ bool LineSplitter::Feed(std::string_view bytes, OnLine&& on_line) {
     if (data[0] == '\n') pos = 1;
     skip_lf_ = false;
   }
+  if (!started_) line_start_ = at_ + pos;
   while (pos < n) {
     const void* cr = std::memchr(data + pos, '\r', n - pos);
     if (!cr) {
-      Keep(data + pos, n - pos);
       started_ = true;
       break;
     }
     const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    std::string_view line;
-    if (!started_) {
-      line = std::string_view(data + pos, std::min(end - pos, Longest_Line));
-    } else {
-      Keep(data + pos, end - pos);
-      line = std::string_view(partial_.data(), partial_size_);
-    }
+    const LinePlace line = Line_Ending_At(at_ + end);
     pos = end + 1;
     if (pos < n) {
       if (data[pos] == '\n') ++pos;
     } else {
       skip_lf_ = true;
     }
-    const bool more = on_line(line);
-    partial_size_ = 0;
     started_ = false;
-    if (!more) {
+    line_start_ = at_ + pos;
+    if (!on_line(line)) {
       done_ = true;
       return false;
     }
   }
+  at_ += n;
   if (eof) {
     Finish(on_line);
     return false;
@@ -95,7 +95,7 @@ template <class OnLine>
 void LineSplitter::Finish(OnLine&& on_line) {
   if (done_) return;
   done_ = true;
-  if (started_) on_line(std::string_view(partial_.data(), partial_size_));
+  if (started_) on_line(Line_Ending_At(at_));
 }
 
 }  // namespace info

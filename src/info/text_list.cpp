@@ -1,93 +1,94 @@
 #include "info/text_list.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace info {
 
 namespace {
 
-constexpr std::size_t First_Chunk_Bytes = 64 * 1024;
-// Chunks of this size are placed on huge pages where the host offers them: a long file then
-// costs a few hundred page faults instead of tens of thousands.
-constexpr std::size_t Largest_Chunk_Bytes = 2 * 1024 * 1024;
+constexpr std::size_t Chunk_Bytes = std::size_t{16} << 16;
 
 }  // namespace
 
-TextList::Chunk::Chunk(std::size_t size) : size_(size) {
-  // Mapped with room to spare, then trimmed to a boundary of its own size, so that a largest
-  // chunk covers one huge page exactly.
-  const std::size_t align = size >= Largest_Chunk_Bytes ? Largest_Chunk_Bytes : 4096;
-  const std::size_t mapped = size + align;
-  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+TextList::Chunk::Chunk(bool populate) {
+  static_assert(sizeof(Entry) * Chunk_Entries == Chunk_Bytes);
+  // A chunk after the first is sure to fill: its pages are made in one go, which costs less
+  // than meeting them one by one.
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0);
+  void* p = mmap(nullptr, Chunk_Bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t aligned = (start + align - 1) / align * align;
-  if (aligned > start) munmap(p, aligned - start);
-  const std::uintptr_t end = start + mapped;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
-  base_ = reinterpret_cast<std::byte*>(aligned);
-  if (align == Largest_Chunk_Bytes) madvise(base_, size, MADV_HUGEPAGE);
+  entries_ = static_cast<Entry*>(p);
 }
 
 TextList::Chunk::~Chunk() {
-  if (base_) munmap(base_, size_);
+  if (entries_) munmap(entries_, Chunk_Bytes);
 }
 
 TextList::~TextList() {
   heap_.Release(booked_);
+  if (fd_ >= 0) close(fd_);
 }
 
-TextList::Entry* TextList::New_Entry(std::size_t text_bytes) {
-  const std::size_t align = alignof(Entry);
-  const std::size_t bytes = (sizeof(Entry) + text_bytes + align - 1) / align * align;
-  if (bytes > free_size_) {
-    const std::size_t grown = First_Chunk_Bytes << std::min<std::size_t>(chunks_.size(), 5);
-    const std::size_t size = std::max(bytes, std::min(grown, Largest_Chunk_Bytes));
-    chunks_.emplace_back(size);
-    free_ = chunks_.back().Base();
-    free_size_ = size;
-  }
-  Entry* entry = new (free_) Entry{};
-  free_ += bytes;
-  free_size_ -= bytes;
-  return entry;
+void TextList::Read_From(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
 }
 
-bool TextList::Append(std::string_view line) {
+TextList::Entry* TextList::New_Chunk() {
+  chunks_.emplace_back(!chunks_.empty());
+  Entry* entries = chunks_.back().Entries();
+  free_end_ = entries + Chunk_Entries;
+  // Entry 0 of the first chunk stands for no entry and is never used.
+  free_ = chunks_.size() == 1 ? entries + 2 : entries + 1;
+  return free_ - 1;
+}
+
+bool TextList::Append(LinePlace line) {
   if (heap_.Max_Avail() <= Least_Free_For_Entry) return false;
   heap_.Allocate(Entry_Record_Bytes);
   booked_ += Entry_Record_Bytes;
 
-  const bool room_for_text = heap_.Mem_Avail() >= line.size();
-  const std::size_t length = room_for_text ? line.size() : 0;
-  Entry* entry = New_Entry(length);
-  entry->length = static_cast<std::uint32_t>(length);
-  if (length > 0) {
-    heap_.Allocate(length);
-    booked_ += length;
-    std::memcpy(entry->Text(), line.data(), length);
-  }
-  entry->previous = last_;
-  if (last_) last_->next = entry;
-  if (!first_) first_ = entry;
-  last_ = entry;
-  ++count_;
+  const bool room_for_text = heap_.Mem_Avail() >= line.length;
+  const std::size_t length = room_for_text ? std::min(line.length, LineSplitter::Longest_Line) : 0;
+  heap_.Allocate(length);
+  booked_ += length;
+  Entry* entry = New_Entry();
+  *entry = Entry{last_, 0, line.offset << 8 | length};
+  const auto index = static_cast<Index>(++count_);
+  if (last_entry_) last_entry_->next = index;
+  if (!first_) first_ = index;
+  last_ = index;
+  last_entry_ = entry;
   if (!room_for_text) return false;
   longest_ = std::max(longest_, static_cast<std::int32_t>(length));
   return true;
+}
+
+std::string_view TextList::Read_Text(const Entry& entry) {
+  const std::size_t length = entry.place & 0xFF;
+  const auto offset = static_cast<off_t>(entry.place >> 8);
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t n =
+        pread(fd_, text_.data() + got, length - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return std::string_view(text_.data(), got);
 }
 
 std::optional<std::string_view> TextList::Line(std::int32_t n) {
   last_steps_ = 0;
   if (n < 1 || n > count_) return std::nullopt;
   // Start from the nearest of the first, the last and the current entry.
-  Entry* at = first_;
+  Index at = first_;
   std::int32_t index = 1;
   if (count_ - n < n - index) {
     at = last_;
@@ -97,11 +98,11 @@ std::optional<std::string_view> TextList::Line(std::int32_t n) {
     at = current_;
     index = current_index_;
   }
-  for (; index < n; ++index, ++last_steps_) at = at->next;
-  for (; index > n; --index, ++last_steps_) at = at->previous;
+  for (; index < n; ++index, ++last_steps_) at = At(at).next;
+  for (; index > n; --index, ++last_steps_) at = At(at).previous;
   current_ = at;
   current_index_ = n;
-  return std::string_view(at->Text(), at->length);
+  return Read_Text(At(at));
 }
 
 }  // namespace info

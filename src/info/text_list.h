@@ -1,15 +1,20 @@
-// The lines of a text file in memory: a doubly linked list whose entries each hold their line in
-// a block of exactly its length, booked from the PC's free memory. A line is found by walking
-// from whichever of the first, the last and the last-visited entry is nearest, so moving by a
-// line or a page costs a few steps whatever the length of the file.
+// The lines of a text file: a doubly linked list with an entry per line, each booked from the
+// PC's free memory with a block of exactly its line's length. A line is found by walking from
+// whichever of the first, the last and the last-visited entry is nearest, so moving by a line or
+// a page costs a few steps whatever the length of the file.
+//
+// On the host the characters stay in the file, which the list keeps open and reads a line from
+// when it is asked for: a long file then costs neither the time nor the memory of a copy.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "info/text_lines.h"
 #include "pc/heap.h"
 
 namespace info {
@@ -26,59 +31,67 @@ class TextList {
   TextList(const TextList&) = delete;
   TextList& operator=(const TextList&) = delete;
 
+  // The open file the lines are read from; the list closes it when it goes.
+  void Read_From(int fd);
+
   // Adds a line at the end. False when memory ran out: either nothing was added, or the entry was
   // added without its text (it reads as an empty line). Either way the caller stops adding.
-  bool Append(std::string_view line);
+  bool Append(LinePlace line);
 
   std::int32_t Count() const { return count_; }
   // The length of the longest line; 0 for an empty list.
   std::int32_t Longest() const { return longest_; }
 
   // Line n (1..Count), which becomes the current entry; nothing for a line that does not exist.
-  // The text stays valid while the list lives.
+  // The text stays valid until the next call. Characters the file no longer has (it was cut
+  // short while shown) are left off.
   std::optional<std::string_view> Line(std::int32_t n);
 
   // How many entries the last Line() call stepped over; for the tests of the walking rule.
   std::int32_t Last_Steps() const { return last_steps_; }
 
  private:
+  using Index = std::uint32_t;  // entries are numbered from 1; 0 is no entry
   struct Entry {
-    Entry* previous;
-    Entry* next;
-    std::uint32_t length;  // 0 for an empty line and for one that memory had no room for
-    std::uint8_t status;
-    // The line's characters follow the entry directly, `length` of them.
-    char* Text() { return reinterpret_cast<char*>(this + 1); }
-    const char* Text() const { return reinterpret_cast<const char*>(this + 1); }
+    Index previous;
+    Index next;
+    std::uint64_t place;  // the file offset shifted left by 8, and the length (0 to 255)
   };
+  static constexpr int Chunk_Bits = 16;
+  static constexpr Index Chunk_Entries = Index{1} << Chunk_Bits;
 
-  // Host memory for entries and their text, handed out back to back from large chunks.
+  // Host memory for a run of entries, mapped so that only the pages used are ever touched.
   class Chunk {
    public:
-    explicit Chunk(std::size_t size);
+    explicit Chunk(bool populate);
     ~Chunk();
-    Chunk(Chunk&& other) noexcept : base_(other.base_), size_(other.size_) {
-      other.base_ = nullptr;
-    }
+    Chunk(Chunk&& other) noexcept : entries_(other.entries_) { other.entries_ = nullptr; }
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
     Chunk& operator=(Chunk&&) = delete;
-    std::byte* Base() const { return base_; }
+    Entry* Entries() const { return entries_; }
 
    private:
-    std::byte* base_;
-    std::size_t size_;
+    Entry* entries_;
   };
-  Entry* New_Entry(std::size_t text_bytes);
+
+  Entry& At(Index i) { return chunks_[i >> Chunk_Bits].Entries()[i & (Chunk_Entries - 1)]; }
+  // Room for the next entry: the free end of the last chunk, or a new chunk.
+  Entry* New_Entry() { return free_ != free_end_ ? free_++ : New_Chunk(); }
+  Entry* New_Chunk();
+  std::string_view Read_Text(const Entry& entry);
 
   pc::Heap& heap_;
+  int fd_ = -1;
   std::vector<Chunk> chunks_;
-  std::byte* free_ = nullptr;  // the unused tail of the last chunk
-  std::size_t free_size_ = 0;
+  Entry* free_ = nullptr;  // the unused end of the last chunk
+  Entry* free_end_ = nullptr;
+  Entry* last_entry_ = nullptr;
+  std::array<char, LineSplitter::Longest_Line> text_{};
 
-  Entry* first_ = nullptr;
-  Entry* last_ = nullptr;
-  Entry* current_ = nullptr;
+  Index first_ = 0;
+  Index last_ = 0;
+  Index current_ = 0;
   std::int32_t current_index_ = 0;
   std::int32_t count_ = 0;
   std::int32_t longest_ = 0;

@@ -352,9 +352,10 @@ std::optional<Failure> Line_Reader(std::uint64_t seed, long inputs) {
 
     info::LineSplitter splitter;
     std::vector<std::string> lines;
-    const auto take = [&](std::string_view line) {
-      if (line.size() > info::LineSplitter::Longest_Line) return false;
-      lines.emplace_back(line);
+    const auto take = [&](info::LinePlace line) {
+      if (line.length > info::LineSplitter::Longest_Line || line.offset > bytes.size())
+        return false;
+      lines.push_back(bytes.substr(line.offset, line.length));
       return true;
     };
     bool more = true;

@@ -14,8 +14,8 @@ using Lines = std::vector<std::string>;
 Lines Split(const std::string& bytes, std::size_t piece) {
   Lines lines;
   info::LineSplitter splitter;
-  const auto keep = [&](std::string_view line) {
-    lines.emplace_back(line);
+  const auto keep = [&](info::LinePlace line) {
+    lines.push_back(bytes.substr(line.offset, line.length));
     return true;
   };
   bool more = true;
@@ -63,15 +63,15 @@ TEST(LineSplitter, CutsLinesAsDosTextFilesAreRead) {
 
 TEST(LineSplitter, StopsWhenTheLineTakerSaysSo) {
   info::LineSplitter splitter;
-  Lines lines;
-  const auto take_two = [&](std::string_view line) {
-    lines.emplace_back(line);
+  std::vector<info::LinePlace> lines;
+  const auto take_two = [&](info::LinePlace line) {
+    lines.push_back(line);
     return lines.size() < 2;
   };
-  EXPECT_FALSE(splitter.Feed("a\r\nb\r\nc\r\n", take_two));
-  EXPECT_FALSE(splitter.Feed("d\r\n", take_two));
+  EXPECT_FALSE(splitter.Feed("a\r\nbc\r\nd\r\n", take_two));
+  EXPECT_FALSE(splitter.Feed("e\r\n", take_two));
   splitter.Finish(take_two);
-  EXPECT_EQ(lines, (Lines{"a", "b"}));
+  EXPECT_EQ(lines, (std::vector<info::LinePlace>{{0, 1}, {3, 2}}));
 }
 
 }  // namespace

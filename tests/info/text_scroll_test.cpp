@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "info/text_file.h"
+#include "info/work_directory.h"
+
 namespace {
 
 using info::TextScroll;
@@ -82,9 +85,11 @@ TEST(TextScroll, FiveLinesBrowseAsAWhole) {
 }
 
 TEST(TextScroll, RowsShowTheirSliceOfTheLine) {
+  test::WorkDirectory dir;
+  dir.Write("rows", "0123456789\r\n\r\nabc");
   pc::Heap heap;
   info::TextList lines(heap);
-  for (const char* line : {"0123456789", "", "abc"}) lines.Append(line);
+  ASSERT_EQ(info::Load_Text_File("rows", lines), info::LoadStatus::All_Read);
   TextScroll s = Window(3, 10);
   s.Columns = 6;
   EXPECT_EQ(Row_Text(lines, s, 1), "012345");
