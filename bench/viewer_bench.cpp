@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,30 +134,6 @@ Run Run_Less(const std::string& path, const std::string& last_line_mark) {
   return run;
 }
 
-// Fresh memory of `bytes`, each 4 KiB page touched once, in a child: what holding that much new
-// data costs at the least on this host, beside `wc -l` as the least cost of reading the file.
-double Touch_Fresh_Memory_Ms(std::size_t bytes) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) std::abort();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipe_fds[0]);
-    const auto start = Clock::now();
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) _exit(1);
-    for (std::size_t i = 0; i < bytes; i += 4096) static_cast<volatile char*>(p)[i] = 1;
-    const double ms = Ms(Clock::now() - start);
-    [[maybe_unused]] const ssize_t w = write(pipe_fds[1], &ms, sizeof ms);
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  double ms = 0;
-  if (read(pipe_fds[0], &ms, sizeof ms) != sizeof ms) ms = 0;
-  close(pipe_fds[0]);
-  waitpid(pid, nullptr, 0);
-  return ms;
-}
-
 // The viewer in a child: its figures come back through a pipe, its peak memory from wait4.
 struct ViewerFigures {
   bench::ViewerTimes times;
@@ -209,7 +184,6 @@ int main(int argc, char** argv) {
     int lines = 0;
     std::uintmax_t bytes = 0;
     Run wc, less;
-    double touch_ms = 0;
     ViewerFigures viewer;
   };
   std::vector<Column> columns(2);
@@ -236,11 +210,6 @@ int main(int argc, char** argv) {
       less_ms.push_back(c.less.ms);
     }
     c.less.ms = Median(less_ms);
-    // The lines take their text and a 24-byte entry each: 104 bytes for these lines.
-    std::vector<double> touch_ms;
-    for (int i = 0; i < 5; ++i)
-      touch_ms.push_back(Touch_Fresh_Memory_Ms(static_cast<std::size_t>(c.lines) * 104));
-    c.touch_ms = Median(touch_ms);
     // Room for every line: the file's size plus an entry per line, with some to spare.
     const std::size_t budget = c.bytes + 64 * static_cast<std::size_t>(c.lines) + (1 << 20);
     std::vector<ViewerFigures> runs;
@@ -261,8 +230,6 @@ int main(int argc, char** argv) {
   row("file size", [&](const Column& c) { return fmt("%.1f MB", c.bytes / 1e6); });
   row("`wc -l`", [&](const Column& c) { return fmt("%.1f ms", c.wc.ms); });
   row("`less +G` to its last line", [&](const Column& c) { return fmt("%.1f ms", c.less.ms); });
-  row("fresh memory as large as the lines, touched once",
-      [&](const Column& c) { return fmt("%.1f ms", c.touch_ms); });
   row("viewer: Alt-N to the first painted window",
       [&](const Column& c) { return fmt("%.1f ms", c.viewer.times.first_window_ms); });
   row("... against `wc -l`", [&](const Column& c) {

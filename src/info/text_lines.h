@@ -6,10 +6,15 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace info {
 
@@ -19,6 +24,25 @@ struct LinePlace {
   std::size_t length = 0;
   bool operator==(const LinePlace&) const = default;
 };
+
+// Bit i is set where `p[i]` ends a line or the file (a carriage return or the byte 26), for the
+// 64 bytes from `p`.
+inline std::uint64_t Line_Stops(const char* p) {
+  std::uint64_t stops = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i eof = _mm_set1_epi8(26);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)));
+    stops |= std::uint64_t{static_cast<std::uint16_t>(bits)} << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; ++i)
+    if (p[i] == '\r' || p[i] == 26) stops |= std::uint64_t{1} << i;
+#endif
+  return stops;
+}
 
 class LineSplitter {
  public:
@@ -43,7 +67,6 @@ class LineSplitter {
 
   std::uint64_t at_ = 0;          // the file offset of the next byte fed
   std::uint64_t line_start_ = 0;  // the file offset of the unfinished line's first character
-  bool started_ = false;          // characters of an unfinished line have been seen
   bool skip_lf_ = false;          // the last piece ended on a carriage return
   bool done_ = false;
 };
@@ -52,42 +75,39 @@ template <class OnLine>
 bool LineSplitter::Feed(std::string_view bytes, OnLine&& on_line) {
   if (done_) return false;
   const char* data = bytes.data();
-  std::size_t n = bytes.size();
-  const void* eof = n ? std::memchr(data, End_Of_File, n) : nullptr;
-  if (eof) n = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-
-  std::size_t pos = 0;
+  const std::size_t n = bytes.size();
   if (skip_lf_ && n > 0) {
-    if (data[0] == '\n') pos = 1;
+    if (data[0] == '\n') line_start_ = at_ + 1;
     skip_lf_ = false;
   }
-  if (!started_) line_start_ = at_ + pos;
-  while (pos < n) {
-    const void* cr = std::memchr(data + pos, '\r', n - pos);
-    if (!cr) {
-      started_ = true;
-      break;
+  // Meets the carriage return or end-of-file byte at p; false once nothing more is wanted.
+  const auto stop = [&](std::size_t p) {
+    const std::uint64_t end = at_ + p;
+    if (data[p] == End_Of_File) {
+      done_ = true;
+      if (end > line_start_) on_line(Line_Ending_At(end));
+      return false;
     }
-    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    const LinePlace line = Line_Ending_At(at_ + end);
-    pos = end + 1;
-    if (pos < n) {
-      if (data[pos] == '\n') ++pos;
+    const LinePlace line = Line_Ending_At(end);
+    std::size_t next = p + 1;
+    if (next < n) {
+      if (data[next] == '\n') ++next;
     } else {
       skip_lf_ = true;
     }
-    started_ = false;
-    line_start_ = at_ + pos;
-    if (!on_line(line)) {
-      done_ = true;
-      return false;
-    }
-  }
-  at_ += n;
-  if (eof) {
-    Finish(on_line);
+    line_start_ = at_ + next;
+    if (on_line(line)) return true;
+    done_ = true;
     return false;
+  };
+  std::size_t block = 0;
+  for (; block + 64 <= n; block += 64) {
+    for (std::uint64_t stops = Line_Stops(data + block); stops != 0; stops &= stops - 1)
+      if (!stop(block + static_cast<std::size_t>(std::countr_zero(stops)))) return false;
   }
+  for (std::size_t p = block; p < n; ++p)
+    if ((data[p] == '\r' || data[p] == End_Of_File) && !stop(p)) return false;
+  at_ += n;
   return true;
 }
 
@@ -95,7 +115,7 @@ template <class OnLine>
 void LineSplitter::Finish(OnLine&& on_line) {
   if (done_) return;
   done_ = true;
-  if (started_) on_line(Line_Ending_At(at_));
+  if (at_ > line_start_) on_line(Line_Ending_At(at_));
 }
 
 }  // namespace info

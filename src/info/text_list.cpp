@@ -49,27 +49,6 @@ TextList::Entry* TextList::New_Chunk() {
   return free_ - 1;
 }
 
-bool TextList::Append(LinePlace line) {
-  if (heap_.Max_Avail() <= Least_Free_For_Entry) return false;
-  heap_.Allocate(Entry_Record_Bytes);
-  booked_ += Entry_Record_Bytes;
-
-  const bool room_for_text = heap_.Mem_Avail() >= line.length;
-  const std::size_t length = room_for_text ? std::min(line.length, LineSplitter::Longest_Line) : 0;
-  heap_.Allocate(length);
-  booked_ += length;
-  Entry* entry = New_Entry();
-  *entry = Entry{last_, 0, line.offset << 8 | length};
-  const auto index = static_cast<Index>(++count_);
-  if (last_entry_) last_entry_->next = index;
-  if (!first_) first_ = index;
-  last_ = index;
-  last_entry_ = entry;
-  if (!room_for_text) return false;
-  longest_ = std::max(longest_, static_cast<std::int32_t>(length));
-  return true;
-}
-
 std::string_view TextList::Read_Text(const Entry& entry) {
   const std::size_t length = entry.place & 0xFF;
   const auto offset = static_cast<off_t>(entry.place >> 8);

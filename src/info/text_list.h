@@ -7,6 +7,7 @@
 // when it is asked for: a long file then costs neither the time nor the memory of a copy.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,7 @@ class TextList {
 
   // Adds a line at the end. False when memory ran out: either nothing was added, or the entry was
   // added without its text (it reads as an empty line). Either way the caller stops adding.
-  bool Append(LinePlace line);
+  bool Append(LinePlace line);  // inline below: it runs for every line of a file
 
   std::int32_t Count() const { return count_; }
   // The length of the longest line; 0 for an empty list.
@@ -98,5 +99,26 @@ class TextList {
   std::size_t booked_ = 0;
   std::int32_t last_steps_ = 0;
 };
+
+inline bool TextList::Append(LinePlace line) {
+  if (heap_.Max_Avail() <= Least_Free_For_Entry) return false;
+  heap_.Allocate(Entry_Record_Bytes);
+  booked_ += Entry_Record_Bytes;
+
+  const bool room_for_text = heap_.Mem_Avail() >= line.length;
+  const std::size_t length = room_for_text ? std::min(line.length, LineSplitter::Longest_Line) : 0;
+  heap_.Allocate(length);
+  booked_ += length;
+  Entry* entry = New_Entry();
+  *entry = Entry{last_, 0, line.offset << 8 | length};
+  const auto index = static_cast<Index>(++count_);
+  if (last_entry_) last_entry_->next = index;
+  if (!first_) first_ = index;
+  last_ = index;
+  last_entry_ = entry;
+  if (!room_for_text) return false;
+  longest_ = std::max(longest_, static_cast<std::int32_t>(length));
+  return true;
+}
 
 }  // namespace info
