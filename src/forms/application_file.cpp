@@ -36,7 +36,11 @@ class TemporaryFile {
 
   // A new file beside `target`, under a name nobody else holds; false with errno set.
   bool Create(const std::filesystem::path& target) {
-    const std::string base = "." + target.filename().string() + "." + std::to_string(::getpid());
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "." + a string.
+    std::string base = ".";
+    base += target.filename().string();
+    base += '.';
+    base += std::to_string(::getpid());
     for (int n = 0; n < Temporary_Name_Tries; ++n) {
       const std::filesystem::path path = target.parent_path() / (base + "." + std::to_string(n));
       fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
