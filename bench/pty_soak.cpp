@@ -177,7 +177,8 @@ class Input {
       case 2:
         return std::string(static_cast<std::size_t>(Between(10, 400)), '9');  // huge
       case 3:
-        return "-" + std::to_string(Between(0, 9));
+        return std::string(1, '-') +=
+               std::to_string(Between(0, 9));  // not "-" + (GCC 12 -O3 warns)
       default:
         return std::to_string(Between(0, 9));
     }
