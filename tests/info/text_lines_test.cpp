@@ -52,6 +52,10 @@ TEST(LineSplitter, CutsLinesAsDosTextFilesAreRead) {
       {x255 + "\r\n", {x255}},                         //
       {std::string(600, 'x'), {x255}},                 //
       {std::string("\t\xE0\x00\xFF", 4), {std::string("\t\xE0\x00\xFF", 4)}},  // no translation
+      // Long enough to be searched 64 bytes at a time: a CR LF across the 64-byte boundary, and
+      // Ctrl-Z well inside a block.
+      {std::string(63, 'a') + "\r\nb", {std::string(63, 'a'), "b"}},
+      {std::string(100, 'c') + "\x1A" + "more\r\n", {std::string(100, 'c')}},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {1, 2, 3, 7, 256, 100000}) {
