@@ -55,7 +55,7 @@ TEST(LineSplitter, CutsLinesAsDosTextFilesAreRead) {
       // Long enough to be searched 64 bytes at a time: a CR LF across the 64-byte boundary, and
       // Ctrl-Z well inside a block.
       {std::string(63, 'a') + "\r\nb", {std::string(63, 'a'), "b"}},
-      {std::string(100, 'c') + "\x1A" + "more\r\n", {std::string(100, 'c')}},
+      {std::string(100, 'c') + "\x1A" + std::string(100, 'd') + "\r\n", {std::string(100, 'c')}},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {1, 2, 3, 7, 256, 100000}) {
