@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::size_t Read_Piece_Bytes = 128 * 1024;
 
-// Page-aligned, because on some processors the kernel copies into a buffer that is not several
-// times more slowly: 3.5 times for one 16 bytes off a page boundary, where this was measured.
+// Page-aligned: on some processors the kernel copies into a buffer off a page boundary several
+// times more slowly (3.5 times for one 16 bytes off, on the machine where this was measured).
 struct alignas(4096) ReadPiece {
   char bytes[Read_Piece_Bytes];
 };
