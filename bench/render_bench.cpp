@@ -3,12 +3,12 @@
 // change, and decoding a burst of keys.
 #include <benchmark/benchmark.h>
 
-#include "frontend/terminal/key_decoder.h"
-#include "frontend/terminal/renderer.h"
+#include "frontend/core/key_decoder.h"
+#include "frontend/core/renderer.h"
 
 namespace {
 
-using namespace frontend::terminal;
+using namespace frontend::core;
 using Page = pc::Video::Page;
 
 Page Menu_Page(int bar) {

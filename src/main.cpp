@@ -15,8 +15,8 @@
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_setup.h"
 #include "frontend/door/hang_up_signals.h"
-#include "frontend/terminal/options.h"
-#include "frontend/terminal/presentation.h"
+#include "frontend/options/options.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
 #include "frontend/terminal/terminfo.h"
 #include "pc/machine.h"
@@ -36,7 +36,7 @@ std::string_view Env(const char* name) {
 }
 
 // A folder for the files that is not there would only show when an applicant saves.
-bool Folders_Exist(const frontend::terminal::Options& options) {
+bool Folders_Exist(const frontend::options::Options& options) {
   for (const auto& [option, folder] :
        {std::pair{"--upload-dir", options.upload_dir}, {"--text-dir", options.text_dir}}) {
     std::error_code error;
@@ -49,7 +49,7 @@ bool Folders_Exist(const frontend::terminal::Options& options) {
 }
 
 // Runs the program to its end: its exit code and the line it leaves for standard output.
-pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::terminal::Options& options) {
+pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Options& options) {
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
   try {
     shell::Program program(machine, {options.upload_dir, options.text_dir});
@@ -61,7 +61,7 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::terminal::Optio
   return {0};
 }
 
-int Run_Door(const frontend::terminal::Options& options) {
+int Run_Door(const frontend::options::Options& options) {
   namespace door = frontend::door;
   std::string error;
   const std::optional<door::DoorSetup> setup =
@@ -93,7 +93,7 @@ int Run_Door(const frontend::terminal::Options& options) {
   return end.exit_code;
 }
 
-int Run_In_Window(const frontend::terminal::Options& options) {
+int Run_In_Window(const frontend::options::Options& options) {
 #ifdef VKC_WINDOW
   frontend::window::WindowHost host({!options.eight_dot, options.quiet});
   std::string error;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   // A file-size limit must make a save fail (EFBIG), which the form reports while it keeps the
   // answers, rather than kill the program and lose them.
   ::signal(SIGXFSZ, SIG_IGN);
-  const term::ParsedCommandLine command = term::Parse_Command_Line({argv, argv + argc});
+  const frontend::options::ParsedCommandLine command = frontend::options::Parse_Command_Line({argv, argv + argc});
   if (!command.run) {
     // Help that never reached its reader is a failure, as with any command-line tool.
     errno = 0;

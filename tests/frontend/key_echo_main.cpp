@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"

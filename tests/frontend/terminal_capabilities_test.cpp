@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/repeat_probe.h"
 #include "frontend/terminal/terminfo.h"
 #include "vt_model.h"
 
 namespace {
 
-using frontend::terminal::Charset;
-using frontend::terminal::Repeat;
+using frontend::core::Charset;
+using frontend::core::Repeat;
 using frontend::terminal::RepeatProbe;
 using frontend::terminal::TerminfoFacts;
 
@@ -36,8 +36,8 @@ TEST(TerminalCapabilities, TerminfoTellsErasingAndRepeatingPerTerminalType) {
 TEST(TerminalCapabilities, ErasingNeedsBackgroundColourErase) {
   using frontend::terminal::Choose_Presentation;
   const auto choose = [](TerminfoFacts f) {
-    return Choose_Presentation({"xterm", "", true}, frontend::terminal::CharsetChoice::Automatic,
-                               frontend::terminal::ColourChoice::Automatic, f);
+    return Choose_Presentation({"xterm", "", true}, frontend::core::CharsetChoice::Automatic,
+                               frontend::core::ColourChoice::Automatic, f);
   };
   EXPECT_TRUE(choose({true, true, true, true}).erase_in_colour);
   EXPECT_EQ(choose({true, true, true, true}).repeat, Repeat::Any);

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"

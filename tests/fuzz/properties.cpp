@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/door/drop_file.h"
-#include "frontend/terminal/key_decoder.h"
+#include "frontend/core/key_decoder.h"
 #include "info/text_file.h"
 #include "info/text_lines.h"
 #include "info/text_list.h"
@@ -39,7 +39,7 @@ std::vector<std::string_view> Split_Randomly(Random& r, std::string_view s) {
 
 // ---- Key decoder ------------------------------------------------------------------------------
 
-namespace term = frontend::terminal;
+namespace term = frontend::core;
 using Events = std::vector<term::InputEvent>;
 using Ms = std::chrono::milliseconds;
 

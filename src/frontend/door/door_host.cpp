@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "frontend/door/hang_up_signals.h"
-#include "frontend/terminal/host_clock.h"
+#include "frontend/core/host_clock.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
 
@@ -17,8 +17,8 @@ namespace frontend::door {
 
 namespace {
 
-using terminal::Monotonic;
-using terminal::To_Timespec;
+using core::Monotonic;
+using core::To_Timespec;
 
 bool Is_Gone_Error(int error) {
   return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
@@ -32,11 +32,11 @@ std::string Idle_Message(pc::Duration limit) {
 
 }  // namespace
 
-terminal::Presentation Ansi_Bbs_Presentation() {
-  terminal::Presentation p;
-  p.charset = terminal::Charset::Cp437;
-  p.colours = terminal::Colours::EightBold;
-  p.cursor_shapes = terminal::CursorShapes::Fixed;
+core::Presentation Ansi_Bbs_Presentation() {
+  core::Presentation p;
+  p.charset = core::Charset::Cp437;
+  p.colours = core::Colours::EightBold;
+  p.cursor_shapes = core::CursorShapes::Fixed;
   p.alternate_screen = false;
   p.mouse = false;
   p.bracketed_paste = false;
@@ -52,7 +52,7 @@ DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, Door
       presentation_(Ansi_Bbs_Presentation()),
       tty_(connection.in_fd, connection.out_fd),
       telnet_(connection.telnet),
-      decoder_(false, {.lone_esc = times.lone_esc}, terminal::KeySet::AnsiBbs),
+      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs),
       start_(Monotonic()) {}
 
 DoorHost::~DoorHost() {
@@ -146,7 +146,7 @@ void DoorHost::Present(const pc::Machine& machine) {
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
   shown_generation_ = video.Generation();
-  const std::string out = terminal::Render(shown_, video.Text_Page(), terminal::Cursor_Of(video),
+  const std::string out = core::Render(shown_, video.Text_Page(), core::Cursor_Of(video),
                                            presentation_, layout_);
   if (!out.empty()) Write(out);
 }
@@ -243,8 +243,8 @@ void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, 
     const pc::Duration after = Now();
     decoder_.Expire(after, events_);
     Take_Answers(after);
-    for (const terminal::InputEvent& e : events_) {
-      if (!std::holds_alternative<terminal::KeyEvent>(e)) continue;  // a caller has no mouse
+    for (const core::InputEvent& e : events_) {
+      if (!std::holds_alternative<core::KeyEvent>(e)) continue;  // a caller has no mouse
       last_key_ = after;
       feed_.Add(e);
     }

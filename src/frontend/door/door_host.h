@@ -12,12 +12,12 @@
 
 #include "frontend/door/cterm_font.h"
 #include "frontend/door/telnet.h"
-#include "frontend/terminal/bell_limiter.h"
-#include "frontend/terminal/input_feed.h"
-#include "frontend/terminal/key_decoder.h"
-#include "frontend/terminal/presentation.h"
-#include "frontend/terminal/renderer.h"
-#include "frontend/terminal/tty.h"
+#include "frontend/core/bell_limiter.h"
+#include "frontend/core/input_feed.h"
+#include "frontend/core/key_decoder.h"
+#include "frontend/core/presentation.h"
+#include "frontend/core/renderer.h"
+#include "frontend/core/tty.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -43,7 +43,7 @@ struct DoorTimes {
 };
 
 // The profile every ANSI-BBS terminal can show.
-terminal::Presentation Ansi_Bbs_Presentation();
+core::Presentation Ansi_Bbs_Presentation();
 
 class DoorHost : public pc::Host {
  public:
@@ -84,14 +84,14 @@ class DoorHost : public pc::Host {
   Connection connection_;
   SessionRules rules_;
   DoorTimes times_;
-  terminal::Presentation presentation_;
-  terminal::Tty tty_;  // only when the caller is on a local terminal
+  core::Presentation presentation_;
+  core::Tty tty_;  // only when the caller is on a local terminal
   bool raw_ = false;
   TelnetInput telnet_;
-  terminal::KeyDecoder decoder_;
-  terminal::InputFeed feed_;
-  terminal::TerminalState shown_;
-  terminal::Layout layout_;
+  core::KeyDecoder decoder_;
+  core::InputFeed feed_;
+  core::TerminalState shown_;
+  core::Layout layout_;
   std::uint64_t shown_generation_ = 0;
   bool redraw_ = true;
   bool active_ = false;
@@ -107,11 +107,11 @@ class DoorHost : public pc::Host {
   bool font_custom_ = false;  // the PC shows other shapes than its ROM's
   Font font_{};
 
-  terminal::BellLimiter bell_;
+  core::BellLimiter bell_;
 
   pc::Duration start_;
   pc::Duration last_key_{0};
-  std::vector<terminal::InputEvent> events_;
+  std::vector<core::InputEvent> events_;
   std::string typed_;
 };
 

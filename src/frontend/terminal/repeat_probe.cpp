@@ -1,6 +1,6 @@
 #include "frontend/terminal/repeat_probe.h"
 
-#include "frontend/terminal/cell_encoding.h"
+#include "frontend/core/cell_encoding.h"
 
 namespace frontend::terminal {
 
@@ -38,7 +38,7 @@ std::string RepeatProbe::Query() const {
   std::string q = "\x1b[H";
   q += 'x';
   q += "\x1b[b\x1b[6n";
-  q += Glyph_Bytes(Middle_Dot, charset_);
+  q += core::Glyph_Bytes(Middle_Dot, charset_);
   q += "\x1b[b\x1b[6n";
   return q;
 }
@@ -66,13 +66,13 @@ bool RepeatProbe::Take(std::string_view bytes) {
   return Done();
 }
 
-Repeat RepeatProbe::Result() const {
-  if (!Done()) return Repeat::None;
+core::Repeat RepeatProbe::Result() const {
+  if (!Done()) return core::Repeat::None;
   // From column 1: 'x' and its repetition leave the cursor in column 3, the dot and its
   // repetition two further on.
   const bool ascii = columns_[0] == 3;
   const bool any = ascii && columns_[1] == 5;
-  return any ? Repeat::Any : ascii ? Repeat::Ascii : Repeat::None;
+  return any ? core::Repeat::Any : ascii ? core::Repeat::Ascii : core::Repeat::None;
 }
 
 }  // namespace frontend::terminal

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/terminal/presentation.h"
+#include "frontend/core/presentation.h"
 
 namespace frontend::terminal {
 
 class RepeatProbe {
  public:
-  explicit RepeatProbe(Charset charset) : charset_(charset) {}
+  explicit RepeatProbe(core::Charset charset) : charset_(charset) {}
 
   // The bytes to write, on a screen with autowrap off; they leave characters at the top left.
   std::string Query() const;
@@ -21,12 +21,12 @@ class RepeatProbe {
   bool Take(std::string_view bytes);
   bool Done() const { return answers_ == 2; }
   // What the answers showed; None until both came.
-  Repeat Result() const;
+  core::Repeat Result() const;
   // The bytes read that were not answers, in order, with any unfinished answer at the end.
   std::string Other_Input() const { return other_ + pending_; }
 
  private:
-  Charset charset_;
+  core::Charset charset_;
   std::string pending_;  // an answer cut off at the end of a read
   std::string other_;
   int answers_ = 0;

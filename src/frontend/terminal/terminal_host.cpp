@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/terminal/host_clock.h"
+#include "frontend/core/host_clock.h"
 #include "frontend/terminal/repeat_probe.h"
 #include "frontend/terminal/signals.h"
 
@@ -18,23 +18,23 @@ constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
 // A terminal answers at once; only one that never answers makes the start wait this long.
 constexpr pc::Duration Probe_Limit = std::chrono::milliseconds(500);
 
-bool Is_Ctrl_C(const InputEvent& e) {
-  const auto* key = std::get_if<KeyEvent>(&e);
+bool Is_Ctrl_C(const core::InputEvent& e) {
+  const auto* key = std::get_if<core::KeyEvent>(&e);
   return key && key->key.character == 3;
 }
 
-bool Is_Release(const InputEvent& e) {
-  const auto* mouse = std::get_if<MouseEvent>(&e);
-  return mouse && mouse->kind == MouseEvent::Kind::Release;
+bool Is_Release(const core::InputEvent& e) {
+  const auto* mouse = std::get_if<core::MouseEvent>(&e);
+  return mouse && mouse->kind == core::MouseEvent::Kind::Release;
 }
 
 }  // namespace
 
-TerminalHost::TerminalHost(const Presentation& presentation, int in_fd, int out_fd)
+TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd)
     : presentation_(presentation),
       tty_(in_fd, out_fd),
-      decoder_(presentation.charset == Charset::Utf8),
-      start_(Monotonic()) {}
+      decoder_(presentation.charset == core::Charset::Utf8),
+      start_(core::Monotonic()) {}
 
 TerminalHost::~TerminalHost() {
   if (!active_) return;
@@ -45,7 +45,7 @@ TerminalHost::~TerminalHost() {
 }
 
 pc::Duration TerminalHost::Now() const {
-  return Monotonic() - start_;
+  return core::Monotonic() - start_;
 }
 
 bool TerminalHost::Start(std::string& error) {
@@ -64,7 +64,7 @@ bool TerminalHost::Start(std::string& error) {
   signals::Install(tty_.Out(), tty_.Saved_Settings(), Leave_Sequence());
   active_ = true;
   Write(Enter_Sequence());
-  if (presentation_.repeat != Repeat::None) Probe_Repeat();
+  if (presentation_.repeat != core::Repeat::None) Probe_Repeat();
   shown_.Forget_All();
   Relayout(true);
   signals::Arm(true);
@@ -79,7 +79,7 @@ void TerminalHost::Probe_Repeat() {
     const pc::Duration now = Now();
     if (now >= until) break;
     pollfd fd{tty_.In(), POLLIN, 0};
-    const timespec timeout = To_Timespec(until - now);
+    const timespec timeout = core::To_Timespec(until - now);
     const int ready = ::ppoll(&fd, 1, &timeout, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || (fd.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
@@ -92,7 +92,7 @@ void TerminalHost::Probe_Repeat() {
   presentation_.repeat = std::min(presentation_.repeat, probe.Result());
   // Keys typed meanwhile are the program's.
   decoder_.Feed(probe.Other_Input(), Now(), events_);
-  for (const InputEvent& e : events_) feed_.Add(e);
+  for (const core::InputEvent& e : events_) feed_.Add(e);
   events_.clear();
 }
 
@@ -112,7 +112,7 @@ std::string TerminalHost::Leave_Sequence() const {
   if (presentation_.bracketed_paste) s += "\x1b[?2004l";
   if (presentation_.meta_sends_escape) s += "\x1b[?1036r";
   s += "\x1b[0m";
-  s += presentation_.cursor_shapes == CursorShapes::Decscusr ? "\x1b[0 q" : "\x1b[?0c";
+  s += presentation_.cursor_shapes == core::CursorShapes::Decscusr ? "\x1b[0 q" : "\x1b[?0c";
   s += "\x1b[?7h\x1b[?25h";
   s += presentation_.alternate_screen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   return s;
@@ -136,13 +136,13 @@ void TerminalHost::Enter_Screen() {
 }
 
 void TerminalHost::Relayout(bool always) {
-  const TerminalSize size = tty_.Size().value_or(TerminalSize{pc::Video::Columns, pc::Video::Rows});
+  const core::TerminalSize size = tty_.Size().value_or(core::TerminalSize{pc::Video::Columns, pc::Video::Rows});
   if (!always && size.columns == layout_.columns && size.rows == layout_.rows) return;
   layout_.columns = size.columns;
   layout_.rows = size.rows;
   too_small_ = size.columns < pc::Video::Columns || size.rows < pc::Video::Rows;
   if (too_small_) {
-    Write(Render_Too_Small(size.columns, size.rows));
+    Write(core::Render_Too_Small(size.columns, size.rows));
     shown_.Forget_All();
     shown_.cursor_visible = 0;
     return;
@@ -160,7 +160,7 @@ void TerminalHost::Present(const pc::Machine& machine) {
   redraw_ = false;
   shown_generation_ = video.Generation();
   const std::string out =
-      Render(shown_, video.Text_Page(), Cursor_Of(video), presentation_, layout_);
+      core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
   if (!out.empty()) Write(out);
 }
 
@@ -249,13 +249,13 @@ void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadli
     }
     pollfd fds[2] = {{tty_.In(), POLLIN, 0}, {signals::Wake_Fd(), POLLIN, 0}};
     timespec timeout{};
-    if (until) timeout = To_Timespec(*until - now);
+    if (until) timeout = core::To_Timespec(*until - now);
     const int ready = ::ppoll(fds, 2, until ? &timeout : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) Hang_Up();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
       Read_Input((fds[0].revents & (POLLERR | POLLNVAL)) != 0);
     decoder_.Expire(Now(), events_);
-    for (const InputEvent& e : events_) {
+    for (const core::InputEvent& e : events_) {
       if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);
       // Nobody can see the page, so keys and clicks are not meant for it; but a button let go
       // is up, and the PC must know when it can be seen again.
@@ -270,7 +270,7 @@ void TerminalHost::Finish(const pc::Machine& machine) {
   signals::Arm(false);
   std::string out = Leave_Sequence();
   const pc::Video& video = machine.video();
-  out += Render_Exit_Picture(video.Text_Page(), Cursor_Of(video), presentation_, layout_.columns);
+  out += core::Render_Exit_Picture(video.Text_Page(), core::Cursor_Of(video), presentation_, layout_.columns);
   if (tty_.Write(out))
     tty_.Swallow_Input(std::chrono::duration_cast<std::chrono::milliseconds>(Swallow_Limit));
   tty_.Restore_Settings();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sound/speaker_output.h"
-#include "frontend/terminal/bell_limiter.h"
-#include "frontend/terminal/input_feed.h"
-#include "frontend/terminal/key_decoder.h"
-#include "frontend/terminal/presentation.h"
-#include "frontend/terminal/renderer.h"
-#include "frontend/terminal/tty.h"
+#include "frontend/core/speaker_output.h"
+#include "frontend/core/bell_limiter.h"
+#include "frontend/core/input_feed.h"
+#include "frontend/core/key_decoder.h"
+#include "frontend/core/presentation.h"
+#include "frontend/core/renderer.h"
+#include "frontend/core/tty.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -20,7 +20,7 @@ namespace frontend::terminal {
 
 class TerminalHost : public pc::Host {
  public:
-  explicit TerminalHost(const Presentation& presentation, int in_fd = 0, int out_fd = 1);
+  explicit TerminalHost(const core::Presentation& presentation, int in_fd = 0, int out_fd = 1);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -31,7 +31,7 @@ class TerminalHost : public pc::Host {
   bool Reports_Mouse() const { return presentation_.mouse; }
   // Where the speaker goes: a sound device when there is one (else the terminal's bell rings
   // for its tones), or nowhere at all when `quiet`.
-  void Set_Speaker(sound::SpeakerOutput* output, bool quiet) {
+  void Set_Speaker(core::SpeakerOutput* output, bool quiet) {
     speaker_output_ = output;
     quiet_ = quiet;
   }
@@ -58,26 +58,26 @@ class TerminalHost : public pc::Host {
   void Take_Speaker(pc::Machine& machine);
   [[noreturn]] void Hang_Up();
 
-  Presentation presentation_;
-  Tty tty_;
-  KeyDecoder decoder_;
+  core::Presentation presentation_;
+  core::Tty tty_;
+  core::KeyDecoder decoder_;
   // A person at a terminal types ahead no more than a paste (which the decoder cuts), and a key
   // can cost the program time (a full field beeps for 150 ms per key): a flood must not keep it
   // busy for minutes, as a PC never had more than its 15 keys to work off.
   static constexpr std::size_t Typed_Ahead = 128;
-  InputFeed feed_{Typed_Ahead};
-  TerminalState shown_;
-  Layout layout_;
+  core::InputFeed feed_{Typed_Ahead};
+  core::TerminalState shown_;
+  core::Layout layout_;
   bool active_ = false;
   bool too_small_ = false;
   bool redraw_ = true;
   std::uint64_t shown_generation_ = 0;
-  sound::SpeakerOutput* speaker_output_ = nullptr;
+  core::SpeakerOutput* speaker_output_ = nullptr;
   bool quiet_ = false;
-  BellLimiter bell_;
+  core::BellLimiter bell_;
   std::uint64_t beeps_sounded_ = 0;
   pc::Duration start_;
-  std::vector<InputEvent> events_;
+  std::vector<core::InputEvent> events_;
 };
 
 }  // namespace frontend::terminal

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/terminal/presentation.h"
+#include "frontend/terminal/terminal_profile.h"
 
 namespace frontend::terminal {
 

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/sound/speaker_output.h"
+#include "frontend/core/speaker_output.h"
 #include "frontend/window/sdl_audio.h"
 
 namespace frontend::window {
 
-class BackgroundSound : public sound::SpeakerOutput {
+class BackgroundSound : public core::SpeakerOutput {
  public:
   // Starts looking for the device.
   BackgroundSound();

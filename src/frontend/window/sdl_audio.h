@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sound/speaker_output.h"
-#include "frontend/sound/speaker_sound.h"
+#include "frontend/core/speaker_output.h"
+#include "frontend/core/speaker_sound.h"
 
 namespace frontend::window {
 
-class SdlSpeakerOutput : public sound::SpeakerOutput {
+class SdlSpeakerOutput : public core::SpeakerOutput {
  public:
   static constexpr int Sample_Rate = 48000;
   // Sound queued ahead of the machine, against the host's scheduling jitter.
@@ -44,7 +44,7 @@ class SdlSpeakerOutput : public sound::SpeakerOutput {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = Sample_Rate;
-  std::optional<sound::SpeakerSound> sound_;
+  std::optional<core::SpeakerSound> sound_;
   std::vector<float> pending_;  // rendered, not yet handed to the device
 };
 

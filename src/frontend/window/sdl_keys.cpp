@@ -1,13 +1,13 @@
 #include "frontend/window/sdl_keys.h"
 
-#include "frontend/terminal/bios_keys.h"
+#include "frontend/core/bios_keys.h"
 #include "text/cp437.h"
 
 namespace frontend::window {
 
 namespace {
 
-namespace term = frontend::terminal;
+namespace term = frontend::core;
 using term::NamedKey;
 
 bool Ctrl_Or_Alt(unsigned modifiers) {
@@ -15,62 +15,62 @@ bool Ctrl_Or_Alt(unsigned modifiers) {
 }
 
 // The grey keys, and the keypad's with Num Lock off, which the BIOS reads as the same keys.
-std::optional<NamedKey> Named_Key(const SDL_Keysym& key, bool num_lock) {
+std::optional<core::NamedKey> Named_Key(const SDL_Keysym& key, bool num_lock) {
   switch (key.scancode) {
     case SDL_SCANCODE_HOME:
-      return NamedKey::Home;
+      return core::NamedKey::Home;
     case SDL_SCANCODE_UP:
-      return NamedKey::Up;
+      return core::NamedKey::Up;
     case SDL_SCANCODE_PAGEUP:
-      return NamedKey::PgUp;
+      return core::NamedKey::PgUp;
     case SDL_SCANCODE_LEFT:
-      return NamedKey::Left;
+      return core::NamedKey::Left;
     case SDL_SCANCODE_RIGHT:
-      return NamedKey::Right;
+      return core::NamedKey::Right;
     case SDL_SCANCODE_END:
-      return NamedKey::End;
+      return core::NamedKey::End;
     case SDL_SCANCODE_DOWN:
-      return NamedKey::Down;
+      return core::NamedKey::Down;
     case SDL_SCANCODE_PAGEDOWN:
-      return NamedKey::PgDn;
+      return core::NamedKey::PgDn;
     case SDL_SCANCODE_INSERT:
-      return NamedKey::Ins;
+      return core::NamedKey::Ins;
     case SDL_SCANCODE_DELETE:
-      return NamedKey::Del;
+      return core::NamedKey::Del;
     case SDL_SCANCODE_TAB:
-      return NamedKey::Tab;
+      return core::NamedKey::Tab;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return NamedKey::Enter;
+      return core::NamedKey::Enter;
     case SDL_SCANCODE_ESCAPE:
-      return NamedKey::Esc;
+      return core::NamedKey::Esc;
     case SDL_SCANCODE_BACKSPACE:
-      return NamedKey::BackSpace;
+      return core::NamedKey::BackSpace;
     default:
       break;
   }
   if (num_lock) return std::nullopt;
   switch (key.scancode) {
     case SDL_SCANCODE_KP_7:
-      return NamedKey::Home;
+      return core::NamedKey::Home;
     case SDL_SCANCODE_KP_8:
-      return NamedKey::Up;
+      return core::NamedKey::Up;
     case SDL_SCANCODE_KP_9:
-      return NamedKey::PgUp;
+      return core::NamedKey::PgUp;
     case SDL_SCANCODE_KP_4:
-      return NamedKey::Left;
+      return core::NamedKey::Left;
     case SDL_SCANCODE_KP_6:
-      return NamedKey::Right;
+      return core::NamedKey::Right;
     case SDL_SCANCODE_KP_1:
-      return NamedKey::End;
+      return core::NamedKey::End;
     case SDL_SCANCODE_KP_2:
-      return NamedKey::Down;
+      return core::NamedKey::Down;
     case SDL_SCANCODE_KP_3:
-      return NamedKey::PgDn;
+      return core::NamedKey::PgDn;
     case SDL_SCANCODE_KP_0:
-      return NamedKey::Ins;
+      return core::NamedKey::Ins;
     case SDL_SCANCODE_KP_PERIOD:
-      return NamedKey::Del;
+      return core::NamedKey::Del;
     default:
       return std::nullopt;
   }
@@ -86,7 +86,7 @@ unsigned Modifiers_Of(std::uint16_t sdl_mod) {
   return m;
 }
 
-std::optional<terminal::KeyEvent> Key_Of_Press(const SDL_Keysym& key) {
+std::optional<core::KeyEvent> Key_Of_Press(const SDL_Keysym& key) {
   const unsigned modifiers = Modifiers_Of(key.mod);
   if (const auto named = Named_Key(key, (key.mod & KMOD_NUM) != 0))
     return term::Bios_Key(*named, modifiers);
@@ -98,8 +98,8 @@ std::optional<terminal::KeyEvent> Key_Of_Press(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-std::vector<terminal::KeyEvent> Keys_Of_Text(std::string_view utf8, std::uint16_t sdl_mod) {
-  std::vector<terminal::KeyEvent> keys;
+std::vector<core::KeyEvent> Keys_Of_Text(std::string_view utf8, std::uint16_t sdl_mod) {
+  std::vector<core::KeyEvent> keys;
   const unsigned modifiers = Modifiers_Of(sdl_mod);
   if (Ctrl_Or_Alt(modifiers)) return keys;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/terminal/input_events.h"
+#include "frontend/core/input_events.h"
 
 namespace frontend::window {
 
@@ -21,10 +21,10 @@ namespace frontend::window {
 unsigned Modifiers_Of(std::uint16_t sdl_mod);
 
 // The key for a press; none for keys that type text (see above) and keys the PC has no use for.
-std::optional<terminal::KeyEvent> Key_Of_Press(const SDL_Keysym& key);
+std::optional<core::KeyEvent> Key_Of_Press(const SDL_Keysym& key);
 
 // The keys for typed text (UTF-8), each character by its code page 437 code; characters with
 // no code are left out. Text typed while Ctrl or Alt is held is left out too.
-std::vector<terminal::KeyEvent> Keys_Of_Text(std::string_view utf8, std::uint16_t sdl_mod);
+std::vector<core::KeyEvent> Keys_Of_Text(std::string_view utf8, std::uint16_t sdl_mod);
 
 }  // namespace frontend::window

@@ -141,11 +141,11 @@ void WindowHost::Sleep_Until(pc::Duration t) {
   nanosleep(&ts, nullptr);
 }
 
-Overlay WindowHost::Overlay_At(pc::Machine& machine, pc::Duration now) const {
+core::Overlay WindowHost::Overlay_At(pc::Machine& machine, pc::Duration now) const {
   const auto frame =
       static_cast<std::int64_t>(std::chrono::duration<double>(now).count() * Frame_Hz);
   // Phases of what does not show stay put, so that nothing is drawn again for them.
-  Overlay o;
+  core::Overlay o;
   o.cursor_lit =
       !machine.video().Cursor_Visible() || frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
   o.blink_lit = !Blinks(machine.video()) || frame % Text_Blink_Frames < Text_Blink_Frames / 2;
@@ -187,10 +187,10 @@ void WindowHost::Present(pc::Machine& machine, pc::Duration now) {
                     raster_.Width() * static_cast<int>(sizeof(std::uint32_t)));
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  picture_ = Fit_Picture(out_w, out_h);
+  picture_ = core::Fit_Picture(out_w, out_h);
   SDL_Texture* shown = page_;
   if (SDL_RenderTargetSupported(renderer_)) {
-    const Prescale by = Prescale_For(picture_, raster_.Width(), raster_.Height());
+    const core::Prescale by = core::Prescale_For(picture_, raster_.Width(), raster_.Height());
     if (!(by == enlarged_by_)) {
       if (enlarged_) SDL_DestroyTexture(enlarged_);
       enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -220,7 +220,7 @@ void WindowHost::Present(pc::Machine& machine, pc::Duration now) {
 }
 
 void WindowHost::Handle(const SDL_Event& event) {
-  using Kind = terminal::MouseEvent::Kind;
+  using Kind = core::MouseEvent::Kind;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -253,10 +253,10 @@ void WindowHost::Handle(const SDL_Event& event) {
   }
 }
 
-void WindowHost::Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y) {
-  terminal::MouseEvent m;
+void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y) {
+  core::MouseEvent m;
   m.kind = kind;
-  if (kind != terminal::MouseEvent::Kind::Move) {
+  if (kind != core::MouseEvent::Kind::Move) {
     if (button == SDL_BUTTON_LEFT)
       m.button = pc::MouseButton::Left;
     else if (button == SDL_BUTTON_RIGHT)
@@ -270,7 +270,7 @@ void WindowHost::Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int 
   int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
   SDL_GetWindowSize(window_, &win_w, &win_h);
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Cell cell = Cell_At(picture_, x * out_w / std::max(win_w, 1),
+  const core::Cell cell = core::Cell_At(picture_, x * out_w / std::max(win_w, 1),
                             y * out_h / std::max(win_h, 1), pc::Video::Columns, pc::Video::Rows);
   m.column = cell.column;
   m.row = cell.row;

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "frontend/terminal/input_feed.h"
+#include "frontend/core/input_feed.h"
 #include "frontend/window/display_loss.h"
-#include "frontend/window/picture_fit.h"
+#include "frontend/core/picture_fit.h"
 #include "frontend/window/sdl_audio.h"
-#include "frontend/window/text_raster.h"
+#include "frontend/core/text_raster.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -55,34 +55,34 @@ class WindowHost : public pc::Host {
   void Keep_Until_Dismissed(pc::Machine& machine);
 
   // What the window shows now, before scaling: for tests and screenshots.
-  const TextRaster& Raster() const { return raster_; }
+  const core::TextRaster& Raster() const { return raster_; }
   // Where the picture is in the window's drawable area.
-  Rect Picture() const { return picture_; }
+  core::Rect Picture() const { return picture_; }
 
  private:
   pc::Duration Now() const;
-  Overlay Overlay_At(pc::Machine& machine, pc::Duration now) const;
+  core::Overlay Overlay_At(pc::Machine& machine, pc::Duration now) const;
   std::optional<pc::Duration> Next_Blink(const pc::Machine& machine, pc::Duration now) const;
   void Present(pc::Machine& machine, pc::Duration now);
   bool Blinks(const pc::Video& video) const;
   void Handle(const SDL_Event& event);
-  void Mouse_Event(terminal::MouseEvent::Kind kind, Uint8 button, int x, int y);
+  void Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y);
   void Toggle_Full_Screen();
   void Sleep_Until(pc::Duration t);
   void Wait_For_Events(std::optional<std::chrono::milliseconds> limit);
 
   WindowOptions options_;
-  TextRaster raster_;
+  core::TextRaster raster_;
   SdlSpeakerOutput audio_;
-  terminal::InputFeed feed_;
+  core::InputFeed feed_;
   DisplayLoss display_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* page_ = nullptr;
   SDL_Texture* enlarged_ = nullptr;  // the page enlarged pixel for pixel, then smoothed down
-  Prescale enlarged_by_{0, 0};
-  Rect picture_;
+  core::Prescale enlarged_by_{0, 0};
+  core::Rect picture_;
   bool dirty_ = true;  // the window must be drawn even if the picture did not change
   bool closed_ = false;
   bool pointer_hidden_ = false;

@@ -1,15 +1,15 @@
 // Keys as ANSI-BBS terminals send them, through the terminal's key decoder.
 #include <gtest/gtest.h>
 
-#include "frontend/terminal/key_decoder.h"
+#include "frontend/core/key_decoder.h"
 #include "pc/pc_keys.h"
 
 namespace {
 
-using frontend::terminal::InputEvent;
-using frontend::terminal::KeyDecoder;
-using frontend::terminal::KeyEvent;
-using frontend::terminal::KeySet;
+using frontend::core::InputEvent;
+using frontend::core::KeyDecoder;
+using frontend::core::KeyEvent;
+using frontend::core::KeySet;
 using std::chrono::milliseconds;
 namespace k = pc::keys;
 

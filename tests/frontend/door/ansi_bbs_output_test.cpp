@@ -6,15 +6,15 @@
 
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_wire.h"
-#include "frontend/terminal/cell_encoding.h"
-#include "frontend/terminal/renderer.h"
+#include "frontend/core/cell_encoding.h"
+#include "frontend/core/renderer.h"
 #include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
 #include "text/cp437.h"
 
 namespace {
 
-namespace term = frontend::terminal;
+namespace term = frontend::core;
 using Page = pc::Video::Page;
 
 std::size_t At(int column, int row) {

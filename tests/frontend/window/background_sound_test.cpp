@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frontend/sound/sound_measure.h"
+#include "frontend/core/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "shell/speaker_sweep.h"

@@ -2,7 +2,7 @@
 // end of the intro, the standard one in the exit picture.
 #include <gtest/gtest.h>
 
-#include "frontend/window/text_raster.h"
+#include "frontend/core/text_raster.h"
 #include "pc/pc_keys.h"
 #include "pc/rom_font.h"
 #include "shell/font_tables.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using frontend::window::TextRaster;
+using frontend::core::TextRaster;
 
 struct Found {
   int column = -1, row = -1;
@@ -29,12 +29,12 @@ Found Find(const pc::Video& video, std::uint8_t code) {
 bool Shows_Glyph(const TextRaster& r, const pc::Video& video, Found at, const pc::Glyph& glyph) {
   const std::uint8_t code = video.Char_At(at.column, at.row);
   const std::uint8_t attr = video.Attr_At(at.column, at.row);
-  const std::uint32_t fore = 0xFF000000 | frontend::window::Vga_Rgb[attr & 0x0F];
-  const std::uint32_t back = 0xFF000000 | frontend::window::Vga_Rgb[(attr >> 4) & 0x07];
+  const std::uint32_t fore = 0xFF000000 | frontend::core::Vga_Rgb[attr & 0x0F];
+  const std::uint32_t back = 0xFF000000 | frontend::core::Vga_Rgb[(attr >> 4) & 0x07];
   for (int line = 0; line < 16; ++line) {
     for (int x = 0; x < 9; ++x) {
       const bool on = x < 8 ? (glyph[line] >> (7 - x)) & 1
-                            : frontend::window::Repeats_Eighth_Column(code) && (glyph[line] & 1);
+                            : frontend::core::Repeats_Eighth_Column(code) && (glyph[line] & 1);
       const auto px = r.Pixels()[static_cast<std::size_t>((at.row * 16 + line) * r.Width() +
                                                           at.column * 9 + x)];
       if (px != (on ? fore : back)) return false;

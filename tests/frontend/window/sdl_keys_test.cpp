@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/terminal/key_decoder.h"
+#include "frontend/core/key_decoder.h"
 #include "pc/pc_keys.h"
 
 namespace {
 
-using frontend::terminal::KeyEvent;
+using frontend::core::KeyEvent;
 using namespace std::chrono_literals;
 
 // What the terminal front-end makes of the bytes a terminal sends for a key.
 std::vector<KeyEvent> From_Terminal(std::string_view bytes) {
-  frontend::terminal::KeyDecoder decoder(true);
-  std::vector<frontend::terminal::InputEvent> events;
+  frontend::core::KeyDecoder decoder(true);
+  std::vector<frontend::core::InputEvent> events;
   decoder.Feed(bytes, 0s, events);
   decoder.Expire(1s, events);
   std::vector<KeyEvent> keys;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "frontend/sound/sound_measure.h"
+#include "frontend/core/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "pc/pc_keys.h"
@@ -80,7 +80,7 @@ TEST_F(WindowHostTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
   EXPECT_TRUE(machine.keyboard().Shift_Flags() & pc::shift::Alt);
 
   // The picture fills the 4:3 window; a click lands on the cell under it.
-  const frontend::window::Rect picture = host.Picture();
+  const frontend::core::Rect picture = host.Picture();
   EXPECT_EQ(picture.w * 3, picture.h * 4);
   const int x = picture.x + picture.w * 21 / 80 + 2, y = picture.y + picture.h * 7 / 25 + 2;
   Push_Mouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);

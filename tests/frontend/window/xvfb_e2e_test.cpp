@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "frontend/sound/sound_measure.h"
+#include "frontend/core/sound_measure.h"
 #include "frontend/window/sdl_audio.h"
-#include "frontend/window/text_raster.h"
+#include "frontend/core/text_raster.h"
 #include "frontend/window/window_host.h"
 #include "pc/pc_keys.h"
 #include "shell/program.h"
@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using frontend::window::TextRaster;
+using frontend::core::TextRaster;
 
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -103,7 +103,7 @@ std::array<double, 3> Mean(const std::vector<std::uint32_t>& px, int stride, dou
 // of each cell's quarters (left and right, upper and lower), fine enough to tell a slanted
 // capital from an upright one.
 int Differing_Parts(const Shot& shot, const TextRaster& expected) {
-  const frontend::window::Rect pic = frontend::window::Fit_Picture(shot.width, shot.height);
+  const frontend::core::Rect pic = frontend::core::Fit_Picture(shot.width, shot.height);
   const double sx = static_cast<double>(pic.w) / expected.Width();
   const double sy = static_cast<double>(pic.h) / expected.Height();
   int differing = 0;

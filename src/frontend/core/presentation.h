@@ -1,0 +1,40 @@
+// How the PC's page is put on a character terminal: the character set, the colours, how the
+// cursor's shape is set, and which terminal modes exist. Chosen once at start, by the terminal
+// from its options and environment, or as the profile every ANSI-BBS terminal shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace frontend::core {
+
+enum class Charset { Utf8, Cp437 };
+// EightBold: the ANSI-BBS colours, SGR 30-37 and 40-47 with 1 (bold) for a bright foreground.
+enum class Colours { Sixteen, TrueColour, EightBold };
+// Fixed: the terminal's cursor keeps its own shape.
+enum class CursorShapes { Decscusr, LinuxConsole, Fixed };
+// Which characters the terminal repeats for REP (CSI n b) right after printing one of them.
+enum class Repeat { None, Ascii, Any };
+
+struct Presentation {
+  Charset charset = Charset::Utf8;
+  Colours colours = Colours::Sixteen;
+  CursorShapes cursor_shapes = CursorShapes::Decscusr;
+  bool alternate_screen = true;  // the Linux console has none, and is cleared instead
+  bool mouse = true;             // SGR mouse reports with motion, and a mouse driver for the PC
+  bool bracketed_paste = true;
+  bool meta_sends_escape = true;  // ask xterm to send Alt as an Esc prefix
+  // Only the cursor moves every ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, CR, LF and BS.
+  bool basic_moves = false;
+  // A terminal that cannot place its cursor or show colours (TERM=dumb) cannot show the PC.
+  bool full_screen = true;
+  // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background (terminfo's `bce`). The
+  // page never shows the terminal's default background, so without it nothing is erased.
+  bool erase_in_colour = false;
+  Repeat repeat = Repeat::None;
+};
+
+enum class CharsetChoice { Automatic, Utf8, Cp437 };
+enum class ColourChoice { Automatic, Sixteen, TrueColour };
+
+}  // namespace frontend::core

@@ -1,0 +1,227 @@
+#include "frontend/options/options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "pc/heap.h"
+#include "text/version.h"
+
+namespace frontend::options {
+
+namespace {
+
+constexpr std::string_view Program_Name = "vkcappgen";
+
+std::string Usage() {
+  std::string s;
+  s += "Usage: ";
+  s += Program_Name;
+  s += " [OPTION]...\n"
+       "The group's application generator, in the terminal or in a window.\n"
+       "\n"
+       "  --cp437       send characters as code page 437 bytes, for terminals that speak it\n"
+       "                (the default when the locale names a character set other than UTF-8)\n"
+       "  --utf8        send characters as UTF-8 (the default otherwise, also with the C or\n"
+       "                POSIX locale or none)\n"
+       "  --truecolor   show the exact VGA colours as 24-bit colour (the default when\n"
+       "                COLORTERM is truecolor or 24bit)\n"
+       "  --16-colors   use the terminal's 16 colours\n"
+       "  --window      show the PC in a desktop window, as a VGA shows its text mode\n"
+       "                (Alt-Enter switches to the full screen and back)\n"
+       "  --8-dot       with --window, characters 8 pixels wide instead of 9\n"
+       "  --quiet       no sound: neither the speaker nor the terminal's bell\n"
+       "  --free-memory KIB\n"
+       "                give the PC KIB kilobytes of free memory (";
+  s += std::to_string(Least_Free_Memory_KiB) + " to " + std::to_string(Most_Free_Memory_KiB);
+  s += ") instead\n"
+       "                of its ";
+  s += std::to_string(pc::Heap::Default_Free_Bytes / 1024);
+  s += ", so that a long news or rules file is shown whole\n"
+       "  --help        show this help and exit\n"
+       "  --version     show the version and exit\n"
+       "\n"
+       "The terminal must be at least 80 columns by 25 rows. Alt-X on the main menu ends the "
+       "program.\n"
+       "A terminal shows no character shapes, so the program's own font changes nothing there;\n"
+       "the speaker plays through the sound device, or without one its beeps ring the\n"
+       "terminal bell and the intro's sweeps are silent. A window shows the program's font.\n"
+       "\n"
+       "Where files go, in the terminal and as a door:\n"
+       "  --upload-dir DIR  save the application files in DIR (default: here)\n"
+       "  --text-dir DIR    read VKCNEWS.NOT and VKCRULES.NOT from DIR (default: here)\n"
+       "\n"
+       "As a door on a bulletin board:\n"
+       "  --door FILE       serve the caller the drop file FILE describes (DOOR32.SYS,\n"
+       "                    its name in either case), on standard input and output or\n"
+       "                    on the telnet socket it names; the caller needs ANSI\n"
+       "  --idle-minutes N  drop a caller who presses no key for N minutes (default 10)\n"
+       "\n"
+       "A board that gives the door standard input and output (comm type 0):\n"
+       "  vkcappgen --door /bbs/node1/door32.sys --upload-dir /bbs/uploads\n"
+       "A board that passes the caller's socket (comm type 2, its number on line 2):\n"
+       "  vkcappgen --door /bbs/node2/DOOR32.SYS --upload-dir /bbs/up --text-dir /bbs/t\n"
+       "Its DOOR32.SYS, one item a line: comm type, socket, baud rate, BBS name, user\n"
+       "record, real name, handle, security level, minutes left, emulation (1 ANSI),\n"
+       "node:\n"
+       "  2\n  5\n  38400\n  The Board 1.0\n  17\n  Zip Zap\n  ZipZap\n  50\n  45\n  1\n  3\n"
+       "A door ends with code 0, also after a hang-up, when the caller's time is up or\n"
+       "an idle caller is dropped; with 2 when the command line or drop file is wrong.\n";
+  return s;
+}
+
+// A whole decimal number of KiB in the accepted range, as bytes.
+std::optional<std::size_t> Free_Memory_Bytes(std::string_view text) {
+  unsigned long long kib = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kib);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  if (kib < Least_Free_Memory_KiB || kib > Most_Free_Memory_KiB) return {};
+  return static_cast<std::size_t>(kib * 1024);
+}
+
+}  // namespace
+
+ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
+  ParsedCommandLine result;
+  enum : int {
+    Help = 1,
+    Show_Version,
+    Cp437,
+    Utf8,
+    Truecolor,
+    Sixteen,
+    Free_Memory,
+    Door,
+    Idle_Minutes,
+    Upload_Dir,
+    Text_Dir,
+    Window,
+    Eight_Dot,
+    Quiet
+  };
+  static const option Long_Options[] = {
+      {"help", no_argument, nullptr, Help},
+      {"version", no_argument, nullptr, Show_Version},
+      {"cp437", no_argument, nullptr, Cp437},
+      {"utf8", no_argument, nullptr, Utf8},
+      {"truecolor", no_argument, nullptr, Truecolor},
+      {"16-colors", no_argument, nullptr, Sixteen},
+      {"free-memory", required_argument, nullptr, Free_Memory},
+      {"door", required_argument, nullptr, Door},
+      {"idle-minutes", required_argument, nullptr, Idle_Minutes},
+      {"upload-dir", required_argument, nullptr, Upload_Dir},
+      {"text-dir", required_argument, nullptr, Text_Dir},
+      {"window", no_argument, nullptr, Window},
+      {"8-dot", no_argument, nullptr, Eight_Dot},
+      {"quiet", no_argument, nullptr, Quiet},
+      {nullptr, 0, nullptr, 0},
+  };
+  const auto Name_Of = [&](int value) {
+    for (const option& o : Long_Options)
+      if (o.val == value) return o.name;
+    return "";
+  };
+  std::vector<std::string> copies = args;
+  if (copies.empty()) copies.emplace_back(Program_Name);
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  const auto fail = [&](const std::string& message) {
+    result.run = false;
+    result.exit_code = 2;
+    result.err = std::string(Program_Name) + ": " + message + " (try --help)\n";
+    return result;
+  };
+
+  bool idle_given = false;
+  optind = 0;  // start afresh: getopt keeps its place between calls
+  opterr = 0;  // our own one-line message instead of getopt's
+  for (;;) {
+    const int previous = optind ? optind : 1;
+    const int c = getopt_long(argc, argv.data(), "+", Long_Options, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case Help:
+        result.run = false;
+        result.out = Usage();
+        return result;
+      case Show_Version:
+        result.run = false;
+        result.out = std::string(Program_Name) + " " + text::Version_Utf8() + "\n";
+        return result;
+      case Cp437:
+        result.options.charset = core::CharsetChoice::Cp437;
+        break;
+      case Utf8:
+        result.options.charset = core::CharsetChoice::Utf8;
+        break;
+      case Truecolor:
+        result.options.colours = core::ColourChoice::TrueColour;
+        break;
+      case Sixteen:
+        result.options.colours = core::ColourChoice::Sixteen;
+        break;
+      case Window:
+        result.options.window = true;
+        break;
+      case Eight_Dot:
+        result.options.eight_dot = true;
+        break;
+      case Quiet:
+        result.options.quiet = true;
+        break;
+      case Free_Memory:
+        result.options.free_memory_bytes = Free_Memory_Bytes(optarg);
+        if (!result.options.free_memory_bytes)
+          return fail("--free-memory takes a whole number of KiB from " +
+                      std::to_string(Least_Free_Memory_KiB) + " to " +
+                      std::to_string(Most_Free_Memory_KiB) + ", not '" + optarg + "'");
+        break;
+      case Door:
+      case Upload_Dir:
+      case Text_Dir: {
+        const std::string value = optarg;
+        if (value.empty()) return fail(std::string("option '--") + Name_Of(c) + "' needs a value");
+        (c == Door         ? result.options.door_file
+         : c == Upload_Dir ? result.options.upload_dir
+                           : result.options.text_dir) = value;
+        break;
+      }
+      case Idle_Minutes: {
+        const std::string value = optarg;
+        int minutes = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), minutes);
+        if (ec != std::errc() || end != value.data() + value.size() || minutes < 1 ||
+            minutes > 1440)
+          return fail("--idle-minutes takes a number of minutes from 1 to 1440, not '" + value +
+                      "'");
+        result.options.idle_minutes = minutes;
+        idle_given = true;
+        break;
+      }
+      default: {
+        if (optopt == Free_Memory) return fail("--free-memory needs a number of KiB");
+        if (optopt >= Door && optopt <= Text_Dir)
+          return fail(std::string("option '--") + Name_Of(optopt) + "' needs a value");
+        const std::string bad = previous < argc ? copies[static_cast<std::size_t>(previous)] : "";
+        if (optopt != 0 && bad.rfind("--", 0) != 0)
+          return fail(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        if (!bad.empty() && bad.find('=') != std::string::npos)
+          return fail("option '" + bad.substr(0, bad.find('=')) + "' takes no value");
+        return fail("unknown option '" + bad + "'");
+      }
+    }
+  }
+  if (optind < argc)
+    return fail("unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'");
+  if (idle_given && result.options.door_file.empty())
+    return fail("--idle-minutes is for a door: give --door too");
+  if (result.options.eight_dot && !result.options.window)
+    return fail("--8-dot is for a window: give --window too");
+  return result;
+}
+
+}  // namespace frontend::options
