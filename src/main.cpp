@@ -16,8 +16,8 @@
 #include "frontend/door/door_setup.h"
 #include "frontend/door/hang_up_signals.h"
 #include "frontend/options/options.h"
-#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminfo.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   // A file-size limit must make a save fail (EFBIG), which the form reports while it keeps the
   // answers, rather than kill the program and lose them.
   ::signal(SIGXFSZ, SIG_IGN);
-  const frontend::options::ParsedCommandLine command = frontend::options::Parse_Command_Line({argv, argv + argc});
+  const frontend::options::ParsedCommandLine command =
+      frontend::options::Parse_Command_Line({argv, argv + argc});
   if (!command.run) {
     // Help that never reached its reader is a failure, as with any command-line tool.
     errno = 0;

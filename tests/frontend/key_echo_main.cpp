@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"
 

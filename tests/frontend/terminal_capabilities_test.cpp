@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/repeat_probe.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminfo.h"
 #include "vt_model.h"
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_host.h"
+#include "frontend/terminal/terminal_profile.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"
 #include "shell/screen_images.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/door/drop_file.h"
 #include "frontend/core/key_decoder.h"
+#include "frontend/door/drop_file.h"
 #include "info/text_file.h"
 #include "info/text_lines.h"
 #include "info/text_list.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/door/hang_up_signals.h"
 #include "frontend/core/host_clock.h"
+#include "frontend/door/hang_up_signals.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
 
@@ -146,8 +146,8 @@ void DoorHost::Present(const pc::Machine& machine) {
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
   shown_generation_ = video.Generation();
-  const std::string out = core::Render(shown_, video.Text_Page(), core::Cursor_Of(video),
-                                           presentation_, layout_);
+  const std::string out =
+      core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
   if (!out.empty()) Write(out);
 }
 

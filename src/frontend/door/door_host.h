@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/door/cterm_font.h"
-#include "frontend/door/telnet.h"
 #include "frontend/core/bell_limiter.h"
 #include "frontend/core/input_feed.h"
 #include "frontend/core/key_decoder.h"
 #include "frontend/core/presentation.h"
 #include "frontend/core/renderer.h"
 #include "frontend/core/tty.h"
+#include "frontend/door/cterm_font.h"
+#include "frontend/door/telnet.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 

@@ -136,7 +136,8 @@ void TerminalHost::Enter_Screen() {
 }
 
 void TerminalHost::Relayout(bool always) {
-  const core::TerminalSize size = tty_.Size().value_or(core::TerminalSize{pc::Video::Columns, pc::Video::Rows});
+  const core::TerminalSize size =
+      tty_.Size().value_or(core::TerminalSize{pc::Video::Columns, pc::Video::Rows});
   if (!always && size.columns == layout_.columns && size.rows == layout_.rows) return;
   layout_.columns = size.columns;
   layout_.rows = size.rows;
@@ -270,7 +271,8 @@ void TerminalHost::Finish(const pc::Machine& machine) {
   signals::Arm(false);
   std::string out = Leave_Sequence();
   const pc::Video& video = machine.video();
-  out += core::Render_Exit_Picture(video.Text_Page(), core::Cursor_Of(video), presentation_, layout_.columns);
+  out += core::Render_Exit_Picture(video.Text_Page(), core::Cursor_Of(video), presentation_,
+                                   layout_.columns);
   if (tty_.Write(out))
     tty_.Swallow_Input(std::chrono::duration_cast<std::chrono::milliseconds>(Swallow_Limit));
   tty_.Restore_Settings();

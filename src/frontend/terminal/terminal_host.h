@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/speaker_output.h"
 #include "frontend/core/bell_limiter.h"
 #include "frontend/core/input_feed.h"
 #include "frontend/core/key_decoder.h"
 #include "frontend/core/presentation.h"
 #include "frontend/core/renderer.h"
+#include "frontend/core/speaker_output.h"
 #include "frontend/core/tty.h"
 #include "pc/host.h"
 #include "pc/machine.h"

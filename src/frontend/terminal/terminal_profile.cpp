@@ -19,7 +19,7 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
 }
 
 core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoice charset,
-                                 core::ColourChoice colours, const TerminfoFacts& terminfo) {
+                                       core::ColourChoice colours, const TerminfoFacts& terminfo) {
   core::Presentation p;
   switch (charset) {
     case core::CharsetChoice::Utf8:
@@ -40,8 +40,9 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
       p.colours = core::Colours::TrueColour;
       break;
     case core::ColourChoice::Automatic:
-      p.colours = env.colorterm == "truecolor" || env.colorterm == "24bit" ? core::Colours::TrueColour
-                                                                           : core::Colours::Sixteen;
+      p.colours = env.colorterm == "truecolor" || env.colorterm == "24bit"
+                      ? core::Colours::TrueColour
+                      : core::Colours::Sixteen;
       break;
   }
   const std::string_view term = env.term;

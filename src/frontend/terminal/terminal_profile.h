@@ -36,6 +36,7 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
 // at start what the terminal really repeats, since many terminals that call themselves xterm do
 // not repeat, or repeat ASCII only.
 core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoice charset,
-                                 core::ColourChoice colours, const TerminfoFacts& terminfo = {});
+                                       core::ColourChoice colours,
+                                       const TerminfoFacts& terminfo = {});
 
 }  // namespace frontend::terminal

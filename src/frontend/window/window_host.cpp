@@ -270,8 +270,9 @@ void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, i
   int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
   SDL_GetWindowSize(window_, &win_w, &win_h);
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const core::Cell cell = core::Cell_At(picture_, x * out_w / std::max(win_w, 1),
-                            y * out_h / std::max(win_h, 1), pc::Video::Columns, pc::Video::Rows);
+  const core::Cell cell =
+      core::Cell_At(picture_, x * out_w / std::max(win_w, 1), y * out_h / std::max(win_h, 1),
+                    pc::Video::Columns, pc::Video::Rows);
   m.column = cell.column;
   m.row = cell.row;
   feed_.Add(m);

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "frontend/core/input_feed.h"
-#include "frontend/window/display_loss.h"
 #include "frontend/core/picture_fit.h"
-#include "frontend/window/sdl_audio.h"
 #include "frontend/core/text_raster.h"
+#include "frontend/window/display_loss.h"
+#include "frontend/window/sdl_audio.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 

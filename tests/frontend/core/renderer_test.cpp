@@ -5,9 +5,9 @@
 #include <random>
 
 #include "frontend/core/cell_encoding.h"
-#include "text/cp437.h"
 #include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -387,9 +387,9 @@ TEST(TerminalRenderer, TheCursorTakesThePagesShapeAndPlace) {
   }
   // The Linux console sets its cursor its own way.
   TerminalState shown;
-  const std::string out = Render(
-      shown, page, CursorView{0, 0, true, true},
-      Presentation{.cursor_shapes = frontend::core::CursorShapes::LinuxConsole}, Layout{});
+  const std::string out =
+      Render(shown, page, CursorView{0, 0, true, true},
+             Presentation{.cursor_shapes = frontend::core::CursorShapes::LinuxConsole}, Layout{});
   EXPECT_NE(out.find("\x1b[?2c"), std::string::npos);
 }
 

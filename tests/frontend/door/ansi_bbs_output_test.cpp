@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "frontend/door/door_host.h"
-#include "frontend/door/door_wire.h"
 #include "frontend/core/cell_encoding.h"
 #include "frontend/core/renderer.h"
+#include "frontend/door/door_host.h"
+#include "frontend/door/door_wire.h"
 #include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
 #include "text/cp437.h"

@@ -1,7 +1,8 @@
 #include "frontend/options/options.h"
-#include "frontend/terminal/terminal_profile.h"
 
 #include <gtest/gtest.h>
+
+#include "frontend/terminal/terminal_profile.h"
 
 namespace {
 

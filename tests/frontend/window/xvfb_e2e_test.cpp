@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "frontend/core/sound_measure.h"
-#include "frontend/window/sdl_audio.h"
 #include "frontend/core/text_raster.h"
+#include "frontend/window/sdl_audio.h"
 #include "frontend/window/window_host.h"
 #include "pc/pc_keys.h"
 #include "shell/program.h"
