@@ -40,6 +40,8 @@ class Machine {
   CharGenerator& char_generator() { return char_generator_; }
   const Video& video() const { return video_; }
   const Speaker& speaker() const { return speaker_; }
+  const Clock& clock() const { return clock_; }
+  const Mouse& mouse() const { return mouse_; }
   const CharGenerator& char_generator() const { return char_generator_; }
 
   // The CPU's port instructions: OUT of a byte, OUT of a word (low byte to `port`, high byte

@@ -512,7 +512,7 @@ TEST_F(TerminalTmux, SuspendedAndContinuedComesBackWithOneRedraw) {
   Expect_Main_Menu(t.Screen(), 0, 0, 1, false);
 }
 
-TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
+TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNeitherThePageNorTheKeysTyped) {
   Tmux t(80, 25, program_);
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
   t.Keys("Down Down");
@@ -521,12 +521,13 @@ TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNothing) {
   t.Do("resize-window -t t -x 60 -y 20");
   EXPECT_TRUE(
       Eventually([&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
-  t.Keys("Down");  // nobody can see the page: nothing reaches it
+  t.Keys("Down");  // nobody can see the page: the key waits for it, as in the keyboard buffer
   t.Wait_Input_Taken();
   t.Do("resize-window -t t -x 80 -y 25");
-  ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 20).pen.back == Colour16(1); }));
   const vt::Screen after = t.Screen();
   for (int row = 0; row < 25; ++row) {
+    if (row == 19 || row == 20) continue;  // the bar moved down by the key
     for (int column = 0; column < 80; ++column) {
       const vt::Cell& a = before.At(column, row);
       const vt::Cell& b = after.At(column, row);

@@ -1,6 +1,5 @@
 #include "frontend/core/tty.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -57,25 +56,7 @@ long Tty::Read(char* buffer, std::size_t size) {
   }
 }
 
-void Tty::Swallow_Input(std::chrono::milliseconds limit) {
-  if (!Write("\x1b[6n")) return;
-  const auto until = Monotonic() + limit;
-  std::string seen;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Monotonic());
-    if (left.count() <= 0) break;
-    pollfd fd{in_, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-    if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
-    char buffer[256];
-    const long n = Read(buffer, sizeof buffer);
-    if (n <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(n));
-    // The answer is CSI row ; column R.
-    const auto r = seen.rfind('R');
-    const auto csi = seen.rfind("\x1b[", r);
-    if (r != std::string::npos && csi != std::string::npos && seen.find(';', csi) < r) break;
-  }
+void Tty::Discard_Input() {
   ::tcflush(in_, TCIFLUSH);
 }
 

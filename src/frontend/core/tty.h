@@ -4,7 +4,6 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -36,9 +35,8 @@ class Tty {
   bool Write(std::string_view bytes);
   // Reads what is there without waiting; -1 on error, 0 at end of input.
   long Read(char* buffer, std::size_t size);
-  // Asks where the cursor is and reads until the answer comes or `limit` passes, throwing away
-  // whatever else arrives meanwhile: keys typed during the exit stay out of the shell.
-  void Swallow_Input(std::chrono::milliseconds limit);
+  // Throws away input not yet read.
+  void Discard_Input();
 
  private:
   int in_;

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/core/host_clock.h"
 #include "frontend/door/hang_up_signals.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
@@ -16,9 +17,6 @@
 namespace frontend::door {
 
 namespace {
-
-using core::Monotonic;
-using core::To_Timespec;
 
 bool Is_Gone_Error(int error) {
   return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
@@ -46,25 +44,43 @@ core::Presentation Ansi_Bbs_Presentation() {
 }
 
 DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times)
-    : connection_(connection),
+    : own_clock_(std::make_unique<core::MonotonicClock>()),
+      clock_(*own_clock_),
+      waiter_(clock_, hang_up_signals::Wait_Mask()),
+      in_place_(waiter_.Watch(connection.in_fd, POLLIN)),
+      out_place_(waiter_.Watch(connection.out_fd, 0)),
+      loop_(clock_, waiter_, *this),
+      connection_(connection),
       rules_(rules),
       times_(times),
       presentation_(Ansi_Bbs_Presentation()),
       tty_(connection.in_fd, connection.out_fd),
       telnet_(connection.telnet),
-      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs),
-      start_(Monotonic()) {}
+      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs) {}
+
+DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
+                   core::ManualClock& clock)
+    : clock_(clock),
+      waiter_(clock, hang_up_signals::Wait_Mask()),
+      in_place_(waiter_.Watch(connection.in_fd, POLLIN)),
+      out_place_(waiter_.Watch(connection.out_fd, 0)),
+      loop_(clock_, waiter_, *this),
+      connection_(connection),
+      rules_(rules),
+      times_(times),
+      presentation_(Ansi_Bbs_Presentation()),
+      tty_(connection.in_fd, connection.out_fd),
+      telnet_(connection.telnet),
+      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs) {}
 
 DoorHost::~DoorHost() {
   if (raw_) tty_.Restore_Settings();
-}
-
-pc::Duration DoorHost::Now() const {
-  return Monotonic() - start_;
+  if (saved_flags_ != -1) ::fcntl(connection_.out_fd, F_SETFL, saved_flags_);
 }
 
 bool DoorHost::Start(std::string& error) {
-  if (::fcntl(connection_.in_fd, F_GETFL) == -1 || ::fcntl(connection_.out_fd, F_GETFL) == -1) {
+  const int out_flags = ::fcntl(connection_.out_fd, F_GETFL);
+  if (::fcntl(connection_.in_fd, F_GETFL) == -1 || out_flags == -1) {
     error = "the caller's connection is not open";
     return false;
   }
@@ -72,23 +88,31 @@ bool DoorHost::Start(std::string& error) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  // Output never waits for the caller: a socket is sent to without waiting, anything else is
+  // made non-blocking while the door runs.
+  struct stat out_stat {};
+  socket_ = ::fstat(connection_.out_fd, &out_stat) == 0 && S_ISSOCK(out_stat.st_mode);
+  if (!socket_ && !(out_flags & O_NONBLOCK) &&
+      ::fcntl(connection_.out_fd, F_SETFL, out_flags | O_NONBLOCK) == 0)
+    saved_flags_ = out_flags;
   // A sysop trying the door out on a terminal types into it as a caller would.
   if (!connection_.telnet && ::isatty(connection_.in_fd) == 1) raw_ = tty_.Enter_Raw();
   active_ = true;
-  last_key_ = Now();
+  last_key_ = clock_.Now();
+  last_sent_ = clock_.Now();
   // Autowrap off, so the last cell can be written without a scroll.
   Write("\x1b[0m\x1b[?7l\x1b[2J\x1b[H");
   Write(Device_Attributes_Query);
   answer_ = Answer::Awaited;
-  asked_at_ = Now();
+  asked_at_ = clock_.Now();
   shown_.Forget_All();
   return true;
 }
 
 void DoorHost::Refuse(std::string_view line) {
-  std::string wire;
-  Append_Telnet_Escaped(wire, std::string(line) + "\r\n");
-  Write_All(wire);
+  if (gone_) return;
+  Append_Telnet_Escaped(queue_, std::string(line) + "\r\n");
+  Send_All(times_.last_words);
 }
 
 std::string DoorHost::Leave_Sequence() const {
@@ -98,32 +122,42 @@ std::string DoorHost::Leave_Sequence() const {
   return s;
 }
 
-bool DoorHost::Write_All(std::string_view wire) {
-  while (!wire.empty()) {
-    const ssize_t n = ::write(connection_.out_fd, wire.data(), wire.size());
+bool DoorHost::Send_Some() {
+  while (!queue_.empty()) {
+    const ssize_t n = socket_ ? ::send(connection_.out_fd, queue_.data(), queue_.size(),
+                                       MSG_DONTWAIT | MSG_NOSIGNAL)
+                              : ::write(connection_.out_fd, queue_.data(), queue_.size());
     if (n > 0) {
-      wire.remove_prefix(static_cast<std::size_t>(n));
+      queue_.erase(0, static_cast<std::size_t>(n));
+      last_sent_ = clock_.Now();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0 || Is_Gone_Error(errno)) return false;
-    // A board may hand over a non-blocking socket: wait until it takes more.
-    pollfd fd{connection_.out_fd, POLLOUT, 0};
-    if (::ppoll(&fd, 1, nullptr, hang_up_signals::Wait_Mask()) < 0 && errno != EINTR) return false;
-    if (hang_up_signals::Requested()) return false;
-    if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    return n < 0 && !Is_Gone_Error(errno);  // full for now, or gone
   }
   return true;
 }
 
+bool DoorHost::Send_All(pc::Duration limit) {
+  const pc::Duration until = clock_.Now() + limit;
+  for (;;) {
+    if (!Send_Some()) return false;
+    if (queue_.empty()) return true;
+    if (clock_.Now() >= until || hang_up_signals::Requested()) return false;
+    waiter_.Set_Events(out_place_, POLLOUT);
+    waiter_.Wait_For(out_place_, until);
+    if (waiter_.Failed()) return false;
+  }
+}
+
 void DoorHost::Write(std::string_view bytes) {
   if (gone_) Hang_Up();
-  std::string wire;
+  if (queue_.empty()) last_sent_ = clock_.Now();
   if (connection_.telnet)
-    Append_Telnet_Escaped(wire, bytes);
+    Append_Telnet_Escaped(queue_, bytes);
   else
-    wire = bytes;
-  if (!Write_All(wire)) Hang_Up();
+    queue_.append(bytes);
+  if (!Send_Some()) Hang_Up();
 }
 
 void DoorHost::Hang_Up() {
@@ -138,10 +172,11 @@ void DoorHost::Say_Goodbye(std::string_view line) {
   Write(line);
   Write("\r\n" + Leave_Sequence());
   active_ = false;
+  if (!Send_All(times_.last_words)) gone_ = true;
   pc::End_Program(0);
 }
 
-void DoorHost::Present(const pc::Machine& machine) {
+void DoorHost::Show_Page(const pc::Machine& machine) {
   const pc::Video& video = machine.video();
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
@@ -187,6 +222,16 @@ void DoorHost::Sync_Font(const pc::Machine& machine) {
   }
 }
 
+void DoorHost::Present(pc::Machine& machine, pc::Duration, bool for_input) {
+  // A caller who takes the page slower than it changes sees the latest one when ready for it,
+  // not every one in between: what is queued stays one picture at most.
+  if (!queue_.empty()) return;
+  // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
+  // load is sent once it is complete.
+  if (for_input) Sync_Font(machine);
+  Show_Page(machine);
+}
+
 void DoorHost::Take_Speaker(pc::Machine& machine) {
   if (machine.speaker().Pending_Edges() == 0) return;
   // The caller's terminal has a bell, not a speaker.
@@ -203,7 +248,7 @@ void DoorHost::Read_Input() {
   if (n <= 0) Hang_Up();  // end of input, a closed socket, a reset connection
   typed_.clear();
   telnet_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), typed_);
-  if (!typed_.empty()) decoder_.Feed(typed_, Now(), events_);
+  if (!typed_.empty()) decoder_.Feed(typed_, clock_.Now(), events_);
 }
 
 std::optional<pc::Duration> DoorHost::Session_Deadline() const {
@@ -218,38 +263,34 @@ void DoorHost::Check_Session(pc::Duration now) {
   if (now >= last_key_ + rules_.idle_limit) Say_Goodbye(Idle_Message(rules_.idle_limit));
 }
 
-void DoorHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
-  for (;;) {
-    Take_Speaker(machine);
-    // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
-    // load is sent once it is complete.
-    if (for_input) Sync_Font(machine);
-    Present(machine);
-    const pc::Duration now = Now();
-    machine.clock().Advance_To(now);
-    Check_Session(now);
-    if (feed_.Deliver(machine, {})) return;
-    if (deadline && now >= *deadline) return;
-    std::optional<pc::Duration> until = deadline;
-    for (const auto& t : {decoder_.Deadline(), Session_Deadline()}) {
-      if (t && (!until || *t < *until)) until = t;
-    }
-    pollfd fd{connection_.in_fd, POLLIN, 0};
-    timespec timeout{};
-    if (until) timeout = To_Timespec(*until - now);
-    const int ready = ::ppoll(&fd, 1, until ? &timeout : nullptr, hang_up_signals::Wait_Mask());
-    if ((ready < 0 && errno != EINTR) || hang_up_signals::Requested()) Hang_Up();
-    if (ready > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Read_Input();
-    const pc::Duration after = Now();
-    decoder_.Expire(after, events_);
-    Take_Answers(after);
-    for (const core::InputEvent& e : events_) {
-      if (!std::holds_alternative<core::KeyEvent>(e)) continue;  // a caller has no mouse
-      last_key_ = after;
-      feed_.Add(e);
-    }
-    events_.clear();
+void DoorHost::Begin_Turn(pc::Machine&, pc::Duration now) {
+  if (hang_up_signals::Requested()) Hang_Up();
+  if (!queue_.empty() && now - last_sent_ >= times_.stalled_output) Hang_Up();
+  Check_Session(now);
+}
+
+std::optional<pc::Duration> DoorHost::Next_Turn(const pc::Machine&, pc::Duration) const {
+  std::optional<pc::Duration> next = core::Earliest(decoder_.Deadline(), Session_Deadline());
+  if (answer_ == Answer::Awaited) next = core::Earliest(next, asked_at_ + times_.answer_wait);
+  if (!queue_.empty()) next = core::Earliest(next, last_sent_ + times_.stalled_output);
+  return next;
+}
+
+void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
+  if (waiter_.Failed() || hang_up_signals::Requested()) Hang_Up();
+  const short out = waiter_.Ready(out_place_);
+  if (out & (POLLERR | POLLNVAL)) Hang_Up();
+  if ((out & POLLOUT) && !Send_Some()) Hang_Up();
+  waiter_.Set_Events(out_place_, queue_.empty() ? 0 : POLLOUT);
+  if (waiter_.Ready(in_place_) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) Read_Input();
+  decoder_.Expire(now, events_);
+  Take_Answers(now);
+  for (const core::InputEvent& e : events_) {
+    if (!std::holds_alternative<core::KeyEvent>(e)) continue;  // a caller has no mouse
+    last_key_ = now;
+    feed.Add(e);
   }
+  events_.clear();
 }
 
 void DoorHost::Finish(const pc::Machine& machine) {
@@ -257,8 +298,9 @@ void DoorHost::Finish(const pc::Machine& machine) {
   active_ = false;
   try {
     redraw_ = true;
-    Present(machine);
+    Show_Page(machine);
     Write(Leave_Sequence());
+    if (!Send_All(times_.last_words)) gone_ = true;
   } catch (const pc::ProgramEnd&) {
     // The caller hung up during the last picture: there is nobody to give the terminal back to.
   }

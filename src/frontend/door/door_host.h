@@ -5,14 +5,18 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/core/bell_limiter.h"
+#include "frontend/core/host_clock.h"
+#include "frontend/core/host_loop.h"
 #include "frontend/core/input_feed.h"
 #include "frontend/core/key_decoder.h"
+#include "frontend/core/poll_waiter.h"
 #include "frontend/core/presentation.h"
 #include "frontend/core/renderer.h"
 #include "frontend/core/tty.h"
@@ -40,14 +44,22 @@ struct DoorTimes {
   pc::Duration lone_esc = std::chrono::milliseconds(150);
   // How long after the question an answer still counts as the terminal's.
   pc::Duration answer_wait = std::chrono::seconds(2);
+  // A caller whose terminal takes nothing of what is sent for this long is gone, as on a
+  // dropped line.
+  pc::Duration stalled_output = std::chrono::seconds(60);
+  // How long the last words (a goodbye, the last picture) may take to go out.
+  pc::Duration last_words = std::chrono::seconds(2);
 };
 
 // The profile every ANSI-BBS terminal can show.
 core::Presentation Ansi_Bbs_Presentation();
 
-class DoorHost : public pc::Host {
+class DoorHost : public pc::Host, private core::HostPort {
  public:
   DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times = {});
+  // On virtual time, for tests: `clock` passes only when nothing arrives from the caller.
+  DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
+           core::ManualClock& clock);
   ~DoorHost() override;
   DoorHost(const DoorHost&) = delete;
   DoorHost& operator=(const DoorHost&) = delete;
@@ -58,7 +70,9 @@ class DoorHost : public pc::Host {
   // Sends one line of plain text and nothing else, for a caller the door cannot serve.
   void Refuse(std::string_view line);
 
-  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
+    loop_.Wait(machine, deadline, for_input);
+  }
 
   // Shows the last picture and gives the caller's terminal back to the board: the terminal's own
   // font, autowrap, the cursor shown. Nothing is sent after a hang-up.
@@ -67,19 +81,36 @@ class DoorHost : public pc::Host {
   bool Hung_Up() const { return gone_; }
 
  private:
-  pc::Duration Now() const;
+  // Each turn of the loop.
+  void Begin_Turn(pc::Machine& machine, pc::Duration now) override;
+  void Take_Speaker(pc::Machine& machine) override;
+  void Present(pc::Machine& machine, pc::Duration now, bool for_input) override;
+  std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
+                                        pc::Duration now) const override;
+  void Take_Input(pc::Duration now, core::InputFeed& feed) override;
+
+  // Output is queued and goes out as fast as the caller takes it, never blocking the door.
   void Write(std::string_view bytes);
-  bool Write_All(std::string_view wire);
+  // Sends what the connection takes now; false when the caller is gone.
+  bool Send_Some();
+  // Waits up to `limit` for everything queued to go out; false if it did not.
+  bool Send_All(pc::Duration limit);
   [[noreturn]] void Hang_Up();
   [[noreturn]] void Say_Goodbye(std::string_view line);
   std::string Leave_Sequence() const;
-  void Present(const pc::Machine& machine);
+  void Show_Page(const pc::Machine& machine);
   void Take_Answers(pc::Duration now);
   void Sync_Font(const pc::Machine& machine);
-  void Take_Speaker(pc::Machine& machine);
   void Read_Input();
   void Check_Session(pc::Duration now);
   std::optional<pc::Duration> Session_Deadline() const;
+
+  std::unique_ptr<core::HostClock> own_clock_;
+  const core::HostClock& clock_;
+  core::PollWaiter waiter_;
+  std::size_t in_place_ = 0;
+  std::size_t out_place_ = 0;
+  core::HostLoop loop_;
 
   Connection connection_;
   SessionRules rules_;
@@ -89,7 +120,6 @@ class DoorHost : public pc::Host {
   bool raw_ = false;
   TelnetInput telnet_;
   core::KeyDecoder decoder_;
-  core::InputFeed feed_;
   core::TerminalState shown_;
   core::Layout layout_;
   std::uint64_t shown_generation_ = 0;
@@ -109,7 +139,10 @@ class DoorHost : public pc::Host {
 
   core::BellLimiter bell_;
 
-  pc::Duration start_;
+  std::string queue_;          // bytes for the caller, on the wire's terms
+  pc::Duration last_sent_{0};  // when the caller last took some
+  bool socket_ = false;        // sent without waiting; other descriptors are made non-blocking
+  int saved_flags_ = -1;       // the descriptor's flags before, to give it back as it was
   pc::Duration last_key_{0};
   std::vector<core::InputEvent> events_;
   std::string typed_;

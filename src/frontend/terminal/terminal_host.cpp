@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/core/host_clock.h"
 #include "frontend/terminal/repeat_probe.h"
 #include "frontend/terminal/signals.h"
 
@@ -31,10 +30,24 @@ bool Is_Release(const core::InputEvent& e) {
 }  // namespace
 
 TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd)
-    : presentation_(presentation),
+    : own_clock_(std::make_unique<core::MonotonicClock>()),
+      clock_(*own_clock_),
+      waiter_(clock_),
+      tty_place_(waiter_.Watch(in_fd, POLLIN)),
+      loop_(clock_, waiter_, *this),
+      presentation_(presentation),
       tty_(in_fd, out_fd),
-      decoder_(presentation.charset == core::Charset::Utf8),
-      start_(core::Monotonic()) {}
+      decoder_(presentation.charset == core::Charset::Utf8) {}
+
+TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd,
+                           core::ManualClock& clock)
+    : clock_(clock),
+      waiter_(clock),
+      tty_place_(waiter_.Watch(in_fd, POLLIN)),
+      loop_(clock_, waiter_, *this),
+      presentation_(presentation),
+      tty_(in_fd, out_fd),
+      decoder_(presentation.charset == core::Charset::Utf8) {}
 
 TerminalHost::~TerminalHost() {
   if (!active_) return;
@@ -42,10 +55,6 @@ TerminalHost::~TerminalHost() {
   Write(Leave_Sequence());
   tty_.Restore_Settings();
   signals::Uninstall();
-}
-
-pc::Duration TerminalHost::Now() const {
-  return core::Monotonic() - start_;
 }
 
 bool TerminalHost::Start(std::string& error) {
@@ -62,6 +71,7 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   signals::Install(tty_.Out(), tty_.Saved_Settings(), Leave_Sequence());
+  waiter_.Watch(signals::Wake_Fd(), POLLIN);
   active_ = true;
   Write(Enter_Sequence());
   if (presentation_.repeat != core::Repeat::None) Probe_Repeat();
@@ -74,15 +84,11 @@ bool TerminalHost::Start(std::string& error) {
 void TerminalHost::Probe_Repeat() {
   RepeatProbe probe(presentation_.charset);
   Write(probe.Query());
-  const pc::Duration until = Now() + Probe_Limit;
-  while (!probe.Done()) {
-    const pc::Duration now = Now();
-    if (now >= until) break;
-    pollfd fd{tty_.In(), POLLIN, 0};
-    const timespec timeout = core::To_Timespec(until - now);
-    const int ready = ::ppoll(&fd, 1, &timeout, nullptr);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (fd.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+  const pc::Duration until = clock_.Now() + Probe_Limit;
+  while (!probe.Done() && clock_.Now() < until) {
+    const short ready = waiter_.Wait_For(tty_place_, until);
+    if (waiter_.Failed() || (ready & (POLLERR | POLLHUP | POLLNVAL))) break;
+    if (!(ready & POLLIN)) continue;
     char buffer[256];
     const long n = tty_.Read(buffer, sizeof buffer);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -91,8 +97,8 @@ void TerminalHost::Probe_Repeat() {
   }
   presentation_.repeat = std::min(presentation_.repeat, probe.Result());
   // Keys typed meanwhile are the program's.
-  decoder_.Feed(probe.Other_Input(), Now(), events_);
-  for (const core::InputEvent& e : events_) feed_.Add(e);
+  decoder_.Feed(probe.Other_Input(), clock_.Now(), events_);
+  for (const core::InputEvent& e : events_) loop_.Feed().Add(e);
   events_.clear();
 }
 
@@ -154,7 +160,7 @@ void TerminalHost::Relayout(bool always) {
   redraw_ = true;
 }
 
-void TerminalHost::Present(const pc::Machine& machine) {
+void TerminalHost::Present(pc::Machine& machine, pc::Duration, bool) {
   if (too_small_) return;
   const pc::Video& video = machine.video();
   if (!redraw_ && video.Generation() == shown_generation_) return;
@@ -223,47 +229,58 @@ void TerminalHost::Read_Input(bool broken) {
   // Nothing there after all; but a terminal that reports an error must not be polled forever.
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !broken) return;
   if (n <= 0) Hang_Up();  // end of input, or the terminal is gone
-  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events_);
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.Now(), events_);
 }
 
-void TerminalHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline,
-                        bool for_input) {
-  for (;;) {
-    Handle_Signals();
-    const pc::Duration now = Now();
-    // A pure delay ends exactly at its deadline on the machine's clock, so that a late wake-up
-    // does not stretch the speaker's timing; the clock catches up at the next other wait.
-    machine.clock().Advance_To(!for_input && deadline ? std::min(now, *deadline) : now);
-    Take_Speaker(machine);
-    Present(machine);
-    if (!too_small_) {
-      // A small terminal shows nothing, so the program waits until it can be seen again.
-      if (feed_.Deliver(machine, layout_.origin)) return;
-      if (deadline && now >= *deadline) return;
-    }
-    std::optional<pc::Duration> until = too_small_ ? std::nullopt : deadline;
-    if (const auto pending = decoder_.Deadline())
-      until = until ? std::min(*until, *pending) : *pending;
-    if (speaker_output_ && speaker_output_->Ready() && !quiet_) {
-      if (const auto again = speaker_output_->Next_Call(machine.clock().Now()))
-        until = until ? std::min(*until, *again) : *again;
-    }
-    pollfd fds[2] = {{tty_.In(), POLLIN, 0}, {signals::Wake_Fd(), POLLIN, 0}};
-    timespec timeout{};
-    if (until) timeout = core::To_Timespec(*until - now);
-    const int ready = ::ppoll(fds, 2, until ? &timeout : nullptr, nullptr);
-    if (ready < 0 && errno != EINTR) Hang_Up();
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
-      Read_Input((fds[0].revents & (POLLERR | POLLNVAL)) != 0);
-    decoder_.Expire(Now(), events_);
-    for (const core::InputEvent& e : events_) {
-      if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);
-      // Nobody can see the page, so keys and clicks are not meant for it; but a button let go
-      // is up, and the PC must know when it can be seen again.
-      if (!too_small_ || Is_Release(e)) feed_.Add(e);
-    }
-    events_.clear();
+void TerminalHost::Begin_Turn(pc::Machine&, pc::Duration) {
+  Handle_Signals();
+}
+
+std::optional<pc::Duration> TerminalHost::Next_Turn(const pc::Machine& machine,
+                                                    pc::Duration now) const {
+  std::optional<pc::Duration> next = decoder_.Deadline();
+  if (speaker_output_ && speaker_output_->Ready() && !quiet_) {
+    // The sound's own times are the machine's, which may be ahead of the host's.
+    const pc::Duration lead = machine.clock().Now() - now;
+    if (const auto again = speaker_output_->Next_Call(machine.clock().Now()))
+      next = core::Earliest(next, *again - lead);
   }
+  return next;
+}
+
+void TerminalHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
+  if (waiter_.Failed()) Hang_Up();
+  const short ready = waiter_.Ready(tty_place_);
+  if (ready & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+    Read_Input((ready & (POLLERR | POLLNVAL)) != 0);
+  decoder_.Expire(now, events_);
+  for (const core::InputEvent& e : events_) {
+    if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);
+    // Nobody can see the page, so clicks and moves are not meant for it; but a button let go is
+    // up, and keys wait, as in the PC's keyboard buffer, until the page shows again.
+    if (!too_small_ || !std::holds_alternative<core::MouseEvent>(e) || Is_Release(e)) feed.Add(e);
+  }
+  events_.clear();
+}
+
+void TerminalHost::Swallow_Input(pc::Duration limit) {
+  if (!tty_.Write("\x1b[6n")) return;
+  const pc::Duration until = clock_.Now() + limit;
+  std::string seen;
+  while (clock_.Now() < until) {
+    const short ready = waiter_.Wait_For(tty_place_, until);
+    if (waiter_.Failed() || (ready & (POLLERR | POLLHUP | POLLNVAL))) break;
+    if (!(ready & POLLIN)) continue;
+    char buffer[256];
+    const long n = tty_.Read(buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    // The answer is CSI row ; column R.
+    const auto r = seen.rfind('R');
+    const auto csi = seen.rfind("\x1b[", r);
+    if (r != std::string::npos && csi != std::string::npos && seen.find(';', csi) < r) break;
+  }
+  tty_.Discard_Input();
 }
 
 void TerminalHost::Finish(const pc::Machine& machine) {
@@ -273,8 +290,7 @@ void TerminalHost::Finish(const pc::Machine& machine) {
   const pc::Video& video = machine.video();
   out += core::Render_Exit_Picture(video.Text_Page(), core::Cursor_Of(video), presentation_,
                                    layout_.columns);
-  if (tty_.Write(out))
-    tty_.Swallow_Input(std::chrono::duration_cast<std::chrono::milliseconds>(Swallow_Limit));
+  if (tty_.Write(out)) Swallow_Input(Swallow_Limit);
   tty_.Restore_Settings();
   signals::Uninstall();
   active_ = false;

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/core/bell_limiter.h"
+#include "frontend/core/host_clock.h"
+#include "frontend/core/host_loop.h"
 #include "frontend/core/input_feed.h"
 #include "frontend/core/key_decoder.h"
+#include "frontend/core/poll_waiter.h"
 #include "frontend/core/presentation.h"
 #include "frontend/core/renderer.h"
 #include "frontend/core/speaker_output.h"
@@ -18,9 +22,12 @@
 
 namespace frontend::terminal {
 
-class TerminalHost : public pc::Host {
+class TerminalHost : public pc::Host, private core::HostPort {
  public:
   explicit TerminalHost(const core::Presentation& presentation, int in_fd = 0, int out_fd = 1);
+  // On virtual time, for tests: `clock` passes only when nothing is there to read.
+  TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd,
+               core::ManualClock& clock);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -36,36 +43,48 @@ class TerminalHost : public pc::Host {
     quiet_ = quiet;
   }
 
-  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
+    loop_.Wait(machine, deadline, for_input);
+  }
 
   // Leaves the last picture on the normal screen, the cursor where the program put it, and
   // restores the terminal.
   void Finish(const pc::Machine& machine);
 
  private:
-  pc::Duration Now() const;
+  // Each turn of the loop.
+  void Begin_Turn(pc::Machine& machine, pc::Duration now) override;
+  void Take_Speaker(pc::Machine& machine) override;
+  void Present(pc::Machine& machine, pc::Duration now, bool for_input) override;
+  bool Page_Shown() const override { return !too_small_; }
+  core::Origin Page_Origin() const override { return layout_.origin; }
+  std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
+                                        pc::Duration now) const override;
+  void Take_Input(pc::Duration now, core::InputFeed& feed) override;
+
   void Write(std::string_view bytes);
   std::string Enter_Sequence() const;
   std::string Leave_Sequence() const;
   void Enter_Screen();
   // Lowers presentation_.repeat to what the terminal shows it does.
   void Probe_Repeat();
+  // Asks where the cursor is and reads until the answer comes or `limit` passes, throwing away
+  // whatever else arrives meanwhile: keys typed during the exit stay out of the shell.
+  void Swallow_Input(pc::Duration limit);
   void Relayout(bool always);
-  void Present(const pc::Machine& machine);
   void Handle_Signals();
   void Suspend();
   void Read_Input(bool broken);
-  void Take_Speaker(pc::Machine& machine);
   [[noreturn]] void Hang_Up();
 
+  std::unique_ptr<core::HostClock> own_clock_;
+  const core::HostClock& clock_;
+  core::PollWaiter waiter_;
+  std::size_t tty_place_ = 0;
+  core::HostLoop loop_;
   core::Presentation presentation_;
   core::Tty tty_;
   core::KeyDecoder decoder_;
-  // A person at a terminal types ahead no more than a paste (which the decoder cuts), and a key
-  // can cost the program time (a full field beeps for 150 ms per key): a flood must not keep it
-  // busy for minutes, as a PC never had more than its 15 keys to work off.
-  static constexpr std::size_t Typed_Ahead = 128;
-  core::InputFeed feed_{Typed_Ahead};
   core::TerminalState shown_;
   core::Layout layout_;
   bool active_ = false;
@@ -76,7 +95,6 @@ class TerminalHost : public pc::Host {
   bool quiet_ = false;
   core::BellLimiter bell_;
   std::uint64_t beeps_sounded_ = 0;
-  pc::Duration start_;
   std::vector<core::InputEvent> events_;
 };
 

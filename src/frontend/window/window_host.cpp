@@ -33,15 +33,8 @@ bool Has_Blinking_Cell(const pc::Video& video) {
 
 }  // namespace
 
-namespace {
-pc::Duration Steady_Now() {
-  return std::chrono::duration_cast<pc::Duration>(
-      std::chrono::steady_clock::now().time_since_epoch());
-}
-}  // namespace
-
 WindowHost::WindowHost(const WindowOptions& options)
-    : options_(options), raster_(options.nine_dot), start_(Steady_Now()) {}
+    : options_(options), raster_(options.nine_dot) {}
 
 WindowHost::~WindowHost() {
   // Nothing is left to take down on a display that is gone.
@@ -51,10 +44,6 @@ WindowHost::~WindowHost() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-pc::Duration WindowHost::Now() const {
-  return Steady_Now() - start_;
 }
 
 bool WindowHost::Start(std::string& error) {
@@ -82,66 +71,64 @@ bool WindowHost::Start(std::string& error) {
   if (!options_.quiet) audio_.Open(no_sound);  // without a sound device the PC is silent
   // The PC's time starts now, with the window up, so that its clock is not behind the host's
   // from the start.
-  start_ = Steady_Now();
+  clock_.Restart();
   return true;
 }
 
-void WindowHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
-  for (;;) {
-    // A short pure delay reads no input: the window system is asked only now and then, as
-    // asking costs more than the speaker's half-periods last.
-    if (for_input || !deadline || *deadline - Now() >= Exact_Sleep_Below ||
-        Now() - last_poll_ >= Poll_Interval) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) Handle(event);
-      last_poll_ = Now();
-    }
-    if (display_.Lost()) pc::End_Program(1);
-    if (closed_) pc::End_Program(0);
-    const pc::Duration now = Now();
-    // A pure delay ends exactly at its deadline on the machine's clock: the program times its
-    // sounds by such delays, and a host that wakes late must not stretch them. The clock
-    // catches up with the host at the next wait that is not one.
-    if (!for_input && deadline)
-      machine.clock().Advance_To(std::min(now, *deadline));
-    else
-      machine.clock().Advance_To(now);
-    std::vector<pc::Speaker::Edge> edges = machine.speaker().Take_Edges();
-    if (!options_.quiet) audio_.Play(edges, machine.clock().Now());
-    Present(machine, now);
-    if (feed_.Deliver(machine, {})) return;
-    if (deadline && now >= *deadline) return;
-
-    std::optional<pc::Duration> until = deadline;
-    const auto sooner = [&until](std::optional<pc::Duration> t) {
-      if (t) until = until ? std::min(*until, *t) : *t;
-    };
-    sooner(Next_Blink(machine, now));
-    if (!options_.quiet) sooner(audio_.Next_Call(machine.clock().Now()));
-    if (until && *until - now < Exact_Sleep_Below)
-      Sleep_Until(*until);
-    else
-      Wait_For_Events(
-          until ? std::optional(std::chrono::ceil<std::chrono::milliseconds>(*until - now))
-                : std::nullopt);
-  }
+void WindowHost::Take_Events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  last_poll_ = clock_.Now();
 }
 
-void WindowHost::Wait_For_Events(std::optional<std::chrono::milliseconds> limit) {
-  const std::chrono::milliseconds wait = limit ? std::min(*limit, Loss_Check) : Loss_Check;
+void WindowHost::Begin_Turn(pc::Machine&, pc::Duration now) {
+  // Asking the window system costs more than a turn of a sound's delay: within a run of short
+  // turns it is asked only now and then.
+  if (now - last_poll_ >= Poll_Interval) Take_Events();
+  if (display_.Lost()) pc::End_Program(1);
+  if (closed_) pc::End_Program(0);
+}
+
+void WindowHost::Take_Speaker(pc::Machine& machine) {
+  std::vector<pc::Speaker::Edge> edges = machine.speaker().Take_Edges();
+  if (!options_.quiet) audio_.Play(edges, machine.clock().Now());
+}
+
+void WindowHost::Present(pc::Machine& machine, pc::Duration now, bool) {
+  Draw(machine, now);
+}
+
+std::optional<pc::Duration> WindowHost::Next_Turn(const pc::Machine& machine,
+                                                  pc::Duration now) const {
+  std::optional<pc::Duration> next = Next_Blink(machine, now);
+  if (!options_.quiet) {
+    // The sound's own times are the machine's, which may be ahead of the host's.
+    const pc::Duration lead = machine.clock().Now() - now;
+    if (const auto again = audio_.Next_Call(machine.clock().Now()))
+      next = core::Earliest(next, *again - lead);
+  }
+  return next;
+}
+
+void WindowHost::Take_Input(pc::Duration, core::InputFeed&) {
+  Take_Events();
+}
+
+void WindowWaiter::Wait(std::optional<pc::Duration> until) {
+  const pc::Duration now = clock_.Now();
+  if (until && *until - now < Exact_Sleep_Below) {
+    const pc::Duration left = *until - now;
+    if (left <= pc::Duration{0}) return;
+    const timespec ts{0, static_cast<long>(left.count())};
+    nanosleep(&ts, nullptr);
+    return;
+  }
+  std::chrono::milliseconds wait = Loss_Check;
+  if (until) wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(*until - now));
   SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }
 
-void WindowHost::Sleep_Until(pc::Duration t) {
-  const pc::Duration left = t - Now();
-  if (left <= pc::Duration{0}) return;
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-  const timespec ts{static_cast<time_t>(seconds.count()),
-                    static_cast<long>((left - seconds).count())};
-  nanosleep(&ts, nullptr);
-}
-
-core::Overlay WindowHost::Overlay_At(pc::Machine& machine, pc::Duration now) const {
+core::Overlay WindowHost::Overlay_At(const pc::Machine& machine, pc::Duration now) const {
   const auto frame =
       static_cast<std::int64_t>(std::chrono::duration<double>(now).count() * Frame_Hz);
   // Phases of what does not show stay put, so that nothing is drawn again for them.
@@ -178,7 +165,7 @@ bool WindowHost::Blinks(const pc::Video& video) const {
   return blinks_;
 }
 
-void WindowHost::Present(pc::Machine& machine, pc::Duration now) {
+void WindowHost::Draw(const pc::Machine& machine, pc::Duration now) {
   const bool changed =
       raster_.Draw(machine.video(), machine.char_generator(), Overlay_At(machine, now));
   if (!page_ || (!changed && !dirty_)) return;
@@ -233,11 +220,12 @@ void WindowHost::Handle(const SDL_Event& event) {
       if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
         if (!event.key.repeat) Toggle_Full_Screen();
       } else if (const auto key = Key_Of_Press(event.key.keysym)) {
-        feed_.Add(*key);
+        loop_.Feed().Add(*key);
       }
       break;
     case SDL_TEXTINPUT:
-      for (const auto& key : Keys_Of_Text(event.text.text, SDL_GetModState())) feed_.Add(key);
+      for (const auto& key : Keys_Of_Text(event.text.text, SDL_GetModState()))
+        loop_.Feed().Add(key);
       break;
     case SDL_MOUSEMOTION:
       Mouse_Event(Kind::Move, 0, event.motion.x, event.motion.y);
@@ -275,7 +263,7 @@ void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, i
                     pc::Video::Columns, pc::Video::Rows);
   m.column = cell.column;
   m.row = cell.row;
-  feed_.Add(m);
+  loop_.Feed().Add(m);
 }
 
 void WindowHost::Toggle_Full_Screen() {
@@ -287,7 +275,7 @@ void WindowHost::Toggle_Full_Screen() {
 void WindowHost::Finish(pc::Machine& machine) {
   if (!window_ || display_.Lost()) return;
   dirty_ = true;
-  Present(machine, Now());
+  Draw(machine, clock_.Now());
   if (!options_.quiet) {
     audio_.Play(machine.speaker().Take_Edges(), machine.clock().Now());
     audio_.Drain(Sound_Drain_Limit);
@@ -306,7 +294,7 @@ void WindowHost::Keep_Until_Dismissed(pc::Machine& machine) {
     if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
       dirty_ = true;
-      Present(machine, Now());
+      Draw(machine, clock_.Now());
     }
   }
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/core/host_clock.h"
+#include "frontend/core/host_loop.h"
 #include "frontend/core/input_feed.h"
 #include "frontend/core/picture_fit.h"
 #include "frontend/core/text_raster.h"
@@ -24,7 +26,17 @@ struct WindowOptions {
   bool quiet = false;    // no sound at all
 };
 
-class WindowHost : public pc::Host {
+// Waits for the window system's events, or sleeps exactly through a short wait.
+class WindowWaiter : public core::Waiter {
+ public:
+  explicit WindowWaiter(const core::HostClock& clock) : clock_(clock) {}
+  void Wait(std::optional<pc::Duration> until) override;
+
+ private:
+  const core::HostClock& clock_;
+};
+
+class WindowHost : public pc::Host, private core::HostPort {
  public:
   // The VGA's frame rate in its 400-line text mode; the cursor blinks every 16 frames and
   // blinking characters every 32.
@@ -47,7 +59,9 @@ class WindowHost : public pc::Host {
   // more can be shown.
   bool Display_Lost() const { return display_.Lost(); }
 
-  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
+    loop_.Wait(machine, deadline, for_input);
+  }
   // Shows the last picture and lets the last sound play out.
   void Finish(pc::Machine& machine);
   // Unless the window was closed, keeps the last picture until a key, a click or closing the
@@ -60,21 +74,29 @@ class WindowHost : public pc::Host {
   core::Rect Picture() const { return picture_; }
 
  private:
-  pc::Duration Now() const;
-  core::Overlay Overlay_At(pc::Machine& machine, pc::Duration now) const;
+  // Each turn of the loop.
+  void Begin_Turn(pc::Machine& machine, pc::Duration now) override;
+  void Take_Speaker(pc::Machine& machine) override;
+  void Present(pc::Machine& machine, pc::Duration now, bool for_input) override;
+  std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
+                                        pc::Duration now) const override;
+  void Take_Input(pc::Duration now, core::InputFeed& feed) override;
+
+  void Take_Events();
+  core::Overlay Overlay_At(const pc::Machine& machine, pc::Duration now) const;
   std::optional<pc::Duration> Next_Blink(const pc::Machine& machine, pc::Duration now) const;
-  void Present(pc::Machine& machine, pc::Duration now);
+  void Draw(const pc::Machine& machine, pc::Duration now);
   bool Blinks(const pc::Video& video) const;
   void Handle(const SDL_Event& event);
   void Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y);
   void Toggle_Full_Screen();
-  void Sleep_Until(pc::Duration t);
-  void Wait_For_Events(std::optional<std::chrono::milliseconds> limit);
 
   WindowOptions options_;
+  core::MonotonicClock clock_;
+  WindowWaiter waiter_{clock_};
+  core::HostLoop loop_{clock_, waiter_, *this};
   core::TextRaster raster_;
   SdlSpeakerOutput audio_;
-  core::InputFeed feed_;
   DisplayLoss display_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
@@ -86,7 +108,6 @@ class WindowHost : public pc::Host {
   bool dirty_ = true;  // the window must be drawn even if the picture did not change
   bool closed_ = false;
   bool pointer_hidden_ = false;
-  pc::Duration start_;
   pc::Duration last_poll_{0};
   mutable std::uint64_t blink_checked_ = ~std::uint64_t{0};  // the page generation looked at
   mutable bool blinks_ = false;

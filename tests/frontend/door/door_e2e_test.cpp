@@ -263,28 +263,26 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
   DoorProcess second(DoorProcess::Setup().Line(11, "4").Arg("--upload-dir").Arg(uploads.string()));
   ASSERT_TRUE(first.Wait_For(DoorProcess::Menu_Up));
   ASSERT_TRUE(second.Wait_For(DoorProcess::Menu_Up));
-  std::string all[2];
-  for (int round = 0; round < Rounds; ++round)
-    for (int n = 0; n < 2; ++n) all[n] += keys[n];
-  first.Send(all[0]);
-  second.Send(all[1]);
-  // Watch the file while both save over and over.
+  // Keys go in pieces the door takes ahead of the program (a caller types no faster), and the
+  // file is read between them while both save over and over.
   int reads = 0;
-  const auto until = std::chrono::steady_clock::now() + 8s;
-  while (std::chrono::steady_clock::now() < until) {
-    first.Settle(1ms);
-    second.Settle(1ms);
-    const std::string now = Read_File(uploads / "ZipZ-cod.vkc");
-    if (!now.empty()) {
-      ++reads;
-      ASSERT_TRUE(now == expected[0] || now == expected[1]) << now;
+  constexpr std::size_t Piece = 100;
+  for (int round = 0; round < Rounds; ++round) {
+    for (std::size_t at = 0; at < keys[0].size() || at < keys[1].size(); at += Piece) {
+      if (at < keys[0].size()) first.Send(keys[0].substr(at, Piece));
+      if (at < keys[1].size()) second.Send(keys[1].substr(at, Piece));
+      for (int look = 0; look < 5; ++look) {
+        first.Settle(2ms);
+        second.Settle(2ms);
+        const std::string now = Read_File(uploads / "ZipZ-cod.vkc");
+        if (!now.empty()) {
+          ++reads;
+          ASSERT_TRUE(now == expected[0] || now == expected[1]) << now;
+        }
+      }
+      first.Settle(30ms);
+      second.Settle(30ms);
     }
-    const auto count = [](const std::string& wire) {
-      std::size_t n = 0;
-      for (std::size_t at = 0; (at = wire.find("Slap Enter", at)) != std::string::npos; ++at) ++n;
-      return n;
-    };
-    if (count(first.Wire()) > Rounds && count(second.Wire()) > Rounds) break;
   }
   EXPECT_GT(reads, 0);
   first.Send("\x1bx");
