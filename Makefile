@@ -2,25 +2,34 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: build run test asan soak format clean
+.PRECIOUS: build/%/configured
 
-build:
-	cmake --preset release >/dev/null
+# Configuring (which says what it found: SDL2, GoogleTest) happens once per tree and again when the
+# presets change; after that a build re-runs it by itself when a CMakeLists.txt changes.
+build/%/configured: CMakePresets.json
+	cmake --preset $*
+	touch $@
+
+# The whole tree: the program, the tests and the benchmarks.
+build: build/release/configured
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# Only the program and what it is made of.
+run: build/release/configured
+	cmake --build --preset release -j $(JOBS) --target vkcappgen
 	./build/release/vkcappgen
 
 test: build
 	ctest --preset release -j $(JOBS)
 
-asan:
-	cmake --preset asan >/dev/null
+asan: build/asan/configured
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
 # The long soak of every screen: ten seeds of 100,000 steps, or SOAK_ARGS="--minutes 30".
 SOAK_ARGS ?= --seeds 10 --events 100000
-soak: build
+soak: build/release/configured
+	cmake --build --preset release -j $(JOBS) --target vkc_soak
 	./build/release/tests/vkc_soak $(SOAK_ARGS)
 
 format:

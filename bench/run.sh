@@ -9,10 +9,11 @@ for tool in whiptail dialog; do
     break
   fi
 done
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVKC_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" --target vkcappgen vkc_pty_bench vkc_door_bench vkc_viewer_bench vkc_render_bench \
-  >/dev/null
-./build/bench/bench/vkc_pty_bench ./build/bench/vkcappgen
-./build/bench/bench/vkc_door_bench ./build/bench/vkcappgen
-./build/bench/bench/vkc_viewer_bench
-./build/bench/bench/vkc_render_bench --benchmark_min_time=0.2
+# The same Release tree as make's.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" \
+  --target vkcappgen vkc_pty_bench vkc_door_bench vkc_viewer_bench vkc_render_bench >/dev/null
+./build/release/bench/vkc_pty_bench ./build/release/vkcappgen
+./build/release/bench/vkc_door_bench ./build/release/vkcappgen
+./build/release/bench/vkc_viewer_bench
+./build/release/bench/vkc_render_bench --benchmark_min_time=0.2

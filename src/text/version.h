@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "text/cp437.h"
+#include "text/version_number.h"
 
 namespace text {
-
-// Set by the build from the project's version.
-inline constexpr std::string_view Version_Number = VKC_VERSION;
 
 // "0.15α" in code page 437, for the screens.
 inline std::string Version_Cp437() {

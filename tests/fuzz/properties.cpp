@@ -322,7 +322,7 @@ std::optional<Failure> Picture_Codec(std::uint64_t seed, long inputs) {
           damaged.insert(at, 1, static_cast<char>(Between(r, 0, 255)));
           break;
         default:
-          damaged.insert(at, "\n");
+          damaged.insert(at, 1, '\n');
           break;
       }
     }

@@ -20,7 +20,8 @@ std::string Row(const screen::ScreenImage& image, int y) {
 TEST(Version, EveryPlaceShowsTheSameVersion) {
   EXPECT_EQ(text::Version_Cp437(), "0.15α"_cp437);
   EXPECT_EQ(text::Version_Utf8(), "0.15α");
-  const std::string shown = "v" + text::Version_Cp437();
+  std::string shown = "v";
+  shown += text::Version_Cp437();
   EXPECT_EQ(Row(images::MainBackdrop, 3).substr(48, 6), shown);
   EXPECT_EQ(Row(images::ExitScreen, 4).substr(41, 6), shown);
   EXPECT_NE(info::About_Lines()[1].find("VKCAppGen " + shown), std::string::npos);

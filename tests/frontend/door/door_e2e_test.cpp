@@ -253,7 +253,8 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
     expected[n] = "Zip Zap\r\n";
     keys[n] = "\rZip Zap";
     for (int field = 2; field <= 13; ++field) {
-      keys[n] += "\t" + answers[n].substr(0, 20);
+      keys[n] += '\t';
+      keys[n] += answers[n].substr(0, 20);
       expected[n] += answers[n].substr(0, 20) + "\r\n";
     }
     keys[n] += F10;
