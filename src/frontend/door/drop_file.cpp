@@ -1,13 +1,15 @@
 #include "frontend/door/drop_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace frontend::door {
@@ -19,15 +21,17 @@ constexpr std::array<std::string_view, Line_Count> Line_Names = {
     "comm type", "comm handle",    "baud rate",    "BBS name",  "user record", "real name",
     "handle",    "security level", "minutes left", "emulation", "node number"};
 
+// CR, LF, CR LF and LF CR each end a line: boards and the editors sysops use write all four.
 std::vector<std::string_view> Split_Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty() && lines.size() < Line_Count) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
+    const auto end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    std::size_t next = end + 1;
+    if (next < text.size() && (text[next] == '\r' || text[next] == '\n') && text[next] != text[end])
+      ++next;
+    text.remove_prefix(next);
   }
   return lines;
 }
@@ -38,12 +42,44 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The text of a bad line as a message can show it: short, and without control characters.
+std::string Hex_Byte(unsigned char c) {
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  return {'\\', 'x', Digits[c >> 4], Digits[c & 15]};
+}
+
+// The text of a bad line as the board's log can show it: short, printable ASCII only, every
+// other byte as \xNN (and the backslash doubled, so the escapes read back).
 std::string Shown(std::string_view s) {
+  constexpr std::size_t Most = 40;
   std::string out = "\"";
-  for (char c : s.substr(0, 40)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  if (s.size() > 40) out += "...";
+  for (char c : s.substr(0, Most)) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\\')
+      out += "\\\\";
+    else
+      out += code >= 0x20 && code < 0x7F ? std::string(1, c) : Hex_Byte(code);
+  }
+  if (s.size() > Most) out += "...";
   return out + "\"";
+}
+
+enum class Sign { None, Plus, Minus };
+
+// A line that is a whole number: an optional sign and digits, however many.
+struct Digits {
+  Sign sign = Sign::None;
+  std::string_view digits;
+};
+
+std::optional<Digits> As_Digits(std::string_view s) {
+  Digits d;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    d.sign = s.front() == '+' ? Sign::Plus : Sign::Minus;
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  d.digits = s;
+  return d;
 }
 
 class Reader {
@@ -52,28 +88,49 @@ class Reader {
 
   bool Complete() {
     if (lines_.size() == Line_Count) return true;
-    Fail(lines_.size(),
-         "missing: the file has " + std::to_string(lines_.size()) + " lines, a drop file has 11");
+    const std::size_t n = lines_.size();
+    Fail(n, "missing: the file has " + std::to_string(n) + (n == 1 ? " line" : " lines") +
+                ", a drop file has 11");
     return false;
   }
 
   std::string Text(std::size_t index) const { return std::string(Trim(lines_[index])); }
 
-  // A whole number from `low` to `high`.
+  // A whole number from `low` (0 or more) to `high`.
   std::optional<long> Number(std::size_t index, long low, long high) {
     const std::string_view s = Trim(lines_[index]);
-    long value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || s.front() == '-' || ec != std::errc() || end != s.data() + s.size()) {
+    const std::optional<Digits> d = As_Digits(s);
+    if (!d) {
       Fail(index, Shown(s) + " is not a number");
       return std::nullopt;
     }
-    if (value < low || value > high) {
-      Fail(index, std::to_string(value) + " is not one of " + std::to_string(low) + ".." +
-                      std::to_string(high));
+    long value = 0;
+    const auto [end, ec] =
+        std::from_chars(d->digits.data(), d->digits.data() + d->digits.size(), value);
+    if (d->sign == Sign::Minus || ec != std::errc() || value < low || value > high) {
+      Fail(index, Shown(s) + " is out of range (" + std::to_string(low) + ".." +
+                      std::to_string(high) + ")");
       return std::nullopt;
     }
     return value;
+  }
+
+  // A whole number of 0 or more, taken as `most` when it is larger, however large it is.
+  std::optional<long> Saturated(std::size_t index, long most) {
+    const std::string_view s = Trim(lines_[index]);
+    const std::optional<Digits> d = As_Digits(s);
+    if (!d) {
+      Fail(index, Shown(s) + " is not a number");
+      return std::nullopt;
+    }
+    if (d->sign == Sign::Minus) {
+      Fail(index, Shown(s) + " is out of range (0 or more)");
+      return std::nullopt;
+    }
+    long value = 0;
+    const auto [end, ec] =
+        std::from_chars(d->digits.data(), d->digits.data() + d->digits.size(), value);
+    return ec == std::errc() && value < most ? value : most;
   }
 
   void Fail(std::size_t index, const std::string& what) {
@@ -118,6 +175,67 @@ std::filesystem::path Locate(const std::string& path) {
   return Find_In(folder, given.filename().string()).value_or(given);
 }
 
+// The file's name for a message: one line, whatever bytes the name holds.
+std::string Printable_Path(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    const auto code = static_cast<unsigned char>(c);
+    out += code < 0x20 || code == 0x7F ? Hex_Byte(code) : std::string(1, c);
+  }
+  return out;
+}
+
+std::string Not_Regular(mode_t mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "something";
+  return std::string("cannot read the drop file: it is ") + kind + ", not a regular file";
+}
+
+std::string Cannot_Read(int error) {
+  return std::string("cannot read the drop file (") + std::strerror(error) + ")";
+}
+
+// Reads a regular file of at most Most_Drop_File_Bytes into `text`; otherwise why not. A FIFO or
+// a device is never opened for reading: the name is looked at first, and the descriptor again
+// once open (opened without waiting, so a FIFO swapped in between cannot hold the door).
+std::optional<std::string> Read_Regular_File(const std::filesystem::path& path, std::string& text) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Cannot_Read(errno);
+  if (!S_ISREG(st.st_mode)) return Not_Regular(st.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Cannot_Read(errno);
+  std::optional<std::string> why;
+  if (::fstat(fd, &st) != 0) {
+    why = Cannot_Read(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = Not_Regular(st.st_mode);
+  } else {
+    // One byte more than allowed tells a file that is too large.
+    text.resize(Most_Drop_File_Bytes + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = Cannot_Read(errno);
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (!why && got > Most_Drop_File_Bytes)
+      why = "cannot read the drop file: it is larger than " +
+            std::to_string(Most_Drop_File_Bytes / 1024) + " KiB";
+  }
+  ::close(fd);
+  return why;
+}
+
 }  // namespace
 
 DropFileResult Parse_Drop_File(std::string_view text, const std::string& name) {
@@ -142,8 +260,7 @@ DropFileResult Parse_Drop_File(std::string_view text, const std::string& name) {
   d.real_name = r.Text(5);
   d.handle = r.Text(6);
   if (const auto level = r.Number(7, 0, LONG_MAX)) d.security_level = *level;
-  // Far more than a day means no limit to the board; a number this size still fits a duration.
-  if (const auto minutes = r.Number(8, 0, 1000L * 1000 * 1000)) d.minutes_left = *minutes;
+  if (const auto minutes = r.Saturated(8, Most_Minutes_Left)) d.minutes_left = *minutes;
   if (const auto emulation = r.Number(9, 0, 4)) d.emulation = static_cast<Emulation>(*emulation);
   if (const auto node = r.Number(10, 0, LONG_MAX)) d.node = *node;
   if (r.Failed()) {
@@ -156,24 +273,20 @@ DropFileResult Parse_Drop_File(std::string_view text, const std::string& name) {
 
 DropFileResult Read_Drop_File(const std::string& path) {
   const std::filesystem::path found = Locate(path);
+  const std::string name = Printable_Path(found.string());
+  DropFileResult result;
   std::error_code ec;
   if (std::filesystem::is_directory(found, ec)) {
-    DropFileResult result;
-    result.error = found.string() + ": no DOOR32.SYS in this folder";
+    result.error = name + ": no DOOR32.SYS in this folder";
     return result;
   }
-  errno = 0;
-  std::ifstream in(found, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    DropFileResult result;
-    const int why = errno ? errno : EIO;
-    result.error = found.string() + ": cannot read the drop file (" + std::strerror(why) + ")";
+  std::string text;
+  if (const std::optional<std::string> why = Read_Regular_File(found, text)) {
+    result.error = name + ": " + *why;
     return result;
   }
-  DropFileResult result = Parse_Drop_File(text.str(), found.string());
-  result.path = found.string();
+  result = Parse_Drop_File(text, name);
+  result.name = name;
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/door/door_wire.h"
 #include "frontend/vt_cells.h"
 #include "shell/screen_images.h"
+#include "support/temp_dir.h"
 #include "text/cp437.h"
 
 namespace {
@@ -117,6 +118,8 @@ TEST_F(DoorProgram, StandardInputAndOutputArePipesForCommTypeZero) {
 }
 
 TEST_F(DoorProgram, ABadDropFileIsRefusedWithCodeTwoNamingFileAndLine) {
+  test::TempDir fifo_folder;
+  ASSERT_EQ(::mkfifo((fifo_folder.Path() / "DOOR32.SYS").c_str(), 0600), 0);
   struct Case {
     const char* what;
     DoorProcess::Setup setup;
@@ -131,6 +134,10 @@ TEST_F(DoorProgram, ABadDropFileIsRefusedWithCodeTwoNamingFileAndLine) {
        "/DOOR32.SYS line 9 (minutes left): \"lots\" is not a number"},
       {"a socket that is not there", DoorProcess::Setup().Line(2, "999"),
        "/DOOR32.SYS line 2 (comm handle): 999 is not an open socket of this process"},
+      {"the board's own log", DoorProcess::Setup().Line(2, "2"),
+       "/DOOR32.SYS line 2 (comm handle): 2 is standard error"},
+      {"a FIFO nobody writes", DoorProcess::Setup().In(fifo_folder.Path()).No_Drop_File(),
+       "/DOOR32.SYS: cannot read the drop file: it is a FIFO, not a regular file"},
   };
   for (const Case& c : cases) {
     DoorProcess door(c.setup);
