@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/core/window_module.h"
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_setup.h"
 #include "frontend/door/hang_up_signals.h"
@@ -23,10 +24,6 @@
 #include "pc/program_end.h"
 #include "shell/fault_drill.h"
 #include "shell/program.h"
-#ifdef VKC_WINDOW
-#include "frontend/window/background_sound.h"
-#include "frontend/window/window_host.h"
-#endif
 
 namespace {
 
@@ -94,29 +91,31 @@ int Run_Door(const frontend::options::Options& options) {
 }
 
 int Run_In_Window(const frontend::options::Options& options) {
-#ifdef VKC_WINDOW
-  frontend::window::WindowHost host({!options.eight_dot, options.quiet});
+  namespace core = frontend::core;
   std::string error;
-  if (!host.Start(error)) {
+  bool missing = false;
+  const core::WindowModule* module = core::Load_Window_Module(error, missing);
+  if (!module) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return missing ? 2 : 1;
+  }
+  const std::unique_ptr<core::WindowSession> host =
+      module->Open_Window({!options.eight_dot, options.quiet});
+  if (!host->Start(error)) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 1;
   }
-  pc::Machine machine(host);
+  pc::Machine machine(*host);
   machine.mouse().Install(2);
   const pc::ProgramEnd end = Run_Program(machine, options);
-  if (host.Display_Lost()) {
+  if (host->Display_Lost()) {
     std::fputs("vkcappgen: the window's display went away\n", stderr);
     return 1;
   }
-  host.Finish(machine);
-  host.Keep_Until_Dismissed(machine);
+  host->Finish(machine);
+  host->Keep_Until_Dismissed(machine);
   if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
   return end.exit_code;
-#else
-  (void)options;
-  std::fputs("vkcappgen: this build has no window (it was built without SDL2)\n", stderr);
-  return 2;
-#endif
 }
 
 }  // namespace
@@ -153,15 +152,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 1;
   }
-#ifdef VKC_WINDOW
-  // Looked for once the terminal is the program's, in the background, so the first picture does
-  // not wait for the sound system; what it says on standard error while it is asked goes nowhere.
-  std::unique_ptr<frontend::window::BackgroundSound> sound;
-  if (!command.options.quiet) sound = std::make_unique<frontend::window::BackgroundSound>();
-  host.Set_Speaker(sound.get(), command.options.quiet);
-#else
   host.Set_Speaker(nullptr, command.options.quiet);
-#endif
+  // The sound device, where there may be one, is looked for once the first picture is up.
+  if (!command.options.quiet && frontend::core::Sound_Device_May_Exist()) {
+    host.Look_For_Sound([]() -> std::unique_ptr<frontend::core::SpeakerOutput> {
+      std::string error;
+      bool missing = false;
+      const frontend::core::WindowModule* module =
+          frontend::core::Load_Window_Module(error, missing);
+      return module ? module->Open_Sound() : nullptr;
+    });
+  }
   pc::Machine machine(host);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
   const pc::ProgramEnd end = Run_Program(machine, command.options);

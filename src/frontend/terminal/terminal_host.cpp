@@ -169,6 +169,11 @@ void TerminalHost::Present(pc::Machine& machine, pc::Duration, bool) {
   const std::string out =
       core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
   if (!out.empty()) Write(out);
+  if (sound_opener_ && !quiet_) {
+    sound_search_ = std::make_unique<core::BackgroundSound>(std::move(sound_opener_));
+    speaker_output_ = sound_search_.get();
+    sound_opener_ = nullptr;
+  }
 }
 
 void TerminalHost::Take_Speaker(pc::Machine& machine) {

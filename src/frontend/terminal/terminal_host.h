@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/background_sound.h"
 #include "frontend/core/bell_limiter.h"
 #include "frontend/core/host_clock.h"
 #include "frontend/core/host_loop.h"
@@ -42,6 +43,9 @@ class TerminalHost : public pc::Host, private core::HostPort {
     speaker_output_ = output;
     quiet_ = quiet;
   }
+  // Looks for a sound device with `open` once the first picture is on the screen, in the
+  // background; until one is there, the bell stands in.
+  void Look_For_Sound(core::BackgroundSound::Opener open) { sound_opener_ = std::move(open); }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
@@ -93,6 +97,8 @@ class TerminalHost : public pc::Host, private core::HostPort {
   std::uint64_t shown_generation_ = 0;
   core::SpeakerOutput* speaker_output_ = nullptr;
   bool quiet_ = false;
+  core::BackgroundSound::Opener sound_opener_;
+  std::unique_ptr<core::BackgroundSound> sound_search_;
   core::BellLimiter bell_;
   std::uint64_t beeps_sounded_ = 0;
   std::vector<core::InputEvent> events_;

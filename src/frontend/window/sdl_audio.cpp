@@ -113,6 +113,9 @@ std::unique_ptr<SdlSpeakerOutput> Open_Sound_Without_Window() {
   if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
   if (null >= 0) close(null);
   if (saved >= 0) close(saved);
+  // SDL keeps state per thread (its error text) that only its own threads give back; the device
+  // may have been looked for on a thread of the caller's.
+  SDL_TLSCleanup();
   if (!opened) return nullptr;
   return output;
 }

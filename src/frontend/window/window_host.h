@@ -14,6 +14,7 @@
 #include "frontend/core/input_feed.h"
 #include "frontend/core/picture_fit.h"
 #include "frontend/core/text_raster.h"
+#include "frontend/core/window_module.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_audio.h"
 #include "pc/host.h"
@@ -21,10 +22,7 @@
 
 namespace frontend::window {
 
-struct WindowOptions {
-  bool nine_dot = true;  // 9-pixel cells as a VGA's 720x400 text mode; else 8 (640x400)
-  bool quiet = false;    // no sound at all
-};
+using core::WindowOptions;
 
 // Waits for the window system's events, or sleeps exactly through a short wait.
 class WindowWaiter : public core::Waiter {
@@ -36,7 +34,7 @@ class WindowWaiter : public core::Waiter {
   const core::HostClock& clock_;
 };
 
-class WindowHost : public pc::Host, private core::HostPort {
+class WindowHost : public core::WindowSession, private core::HostPort {
  public:
   // The VGA's frame rate in its 400-line text mode; the cursor blinks every 16 frames and
   // blinking characters every 32.
@@ -53,20 +51,20 @@ class WindowHost : public pc::Host, private core::HostPort {
 
   // Opens the window (and the sound device, which may fail quietly). False, with the reason
   // in `error`, when there is no window system.
-  bool Start(std::string& error);
+  bool Start(std::string& error) override;
   bool Has_Sound() const { return audio_.Is_Open(); }
   // The window system went away under the window: the program ended with code 1, and nothing
   // more can be shown.
-  bool Display_Lost() const { return display_.Lost(); }
+  bool Display_Lost() const override { return display_.Lost(); }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
   }
   // Shows the last picture and lets the last sound play out.
-  void Finish(pc::Machine& machine);
+  void Finish(pc::Machine& machine) override;
   // Unless the window was closed, keeps the last picture until a key, a click or closing the
   // window dismisses it.
-  void Keep_Until_Dismissed(pc::Machine& machine);
+  void Keep_Until_Dismissed(pc::Machine& machine) override;
 
   // What the window shows now, before scaling: for tests and screenshots.
   const core::TextRaster& Raster() const { return raster_; }

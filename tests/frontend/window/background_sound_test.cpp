@@ -1,6 +1,6 @@
 // The terminal's sound device, looked for in the background: once found it plays what the
 // speaker did; when there is none it never claims to be there, so the bell stands in.
-#include "frontend/window/background_sound.h"
+#include "frontend/core/background_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,17 @@
 #include "frontend/core/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
+#include "frontend/window/sdl_audio.h"
 #include "shell/speaker_sweep.h"
 #include "support/rig.h"
 
 namespace {
 
-using frontend::window::BackgroundSound;
+using frontend::core::BackgroundSound;
+
+std::unique_ptr<frontend::core::SpeakerOutput> Open_Device() {
+  return frontend::window::Open_Sound_Without_Window();
+}
 using namespace std::chrono_literals;
 
 bool Becomes_Ready(const BackgroundSound& sound, std::chrono::milliseconds limit) {
@@ -30,7 +35,7 @@ TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
   const test::DiskAudio audio;
   ASSERT_TRUE(audio.Made());
   {
-    BackgroundSound sound;
+    BackgroundSound sound(Open_Device);
     ASSERT_TRUE(Becomes_Ready(sound, 5000ms));
     test::Rig rig;
     shell::Speaker_Sweep(rig.machine, 400, 100, 2);
@@ -53,7 +58,7 @@ TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
 TEST(BackgroundSoundTest, WithoutADeviceItNeverSaysItIsReady) {
   [[maybe_unused]] test::LibraryLeaksIgnored library_leaks;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  BackgroundSound sound;
+  BackgroundSound sound(Open_Device);
   EXPECT_FALSE(Becomes_Ready(sound, 300ms));
   test::Rig rig;
   shell::Speaker_Sweep(rig.machine, 400, 100, 2);

@@ -1,24 +1,26 @@
 // The sound device for the terminal, looked for in the background: asking the sound system can
-// take a few hundred milliseconds, which the first picture must not wait for. Until the device is
+// take a few hundred milliseconds, which the picture must not wait for. Until the device is
 // there the speaker is not heard (the intro's first sweep comes later than that on any machine
 // seen so far); when none is found, it never is, as without a device.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "frontend/core/speaker_output.h"
-#include "frontend/window/sdl_audio.h"
 
-namespace frontend::window {
+namespace frontend::core {
 
-class BackgroundSound : public core::SpeakerOutput {
+class BackgroundSound : public SpeakerOutput {
  public:
-  // Starts looking for the device.
-  BackgroundSound();
+  using Opener = std::function<std::unique_ptr<SpeakerOutput>()>;
+
+  // Starts looking for the device with `open`, on a thread of its own.
+  explicit BackgroundSound(Opener open);
   // Waits for the search to end, then closes the device.
   ~BackgroundSound() override;
   BackgroundSound(const BackgroundSound&) = delete;
@@ -31,11 +33,11 @@ class BackgroundSound : public core::SpeakerOutput {
   bool Ready() const override { return Device() != nullptr; }
 
  private:
-  SdlSpeakerOutput* Device() const;
+  SpeakerOutput* Device() const;
 
-  std::unique_ptr<SdlSpeakerOutput> device_;  // written by the search, read once `found_` is set
+  std::unique_ptr<SpeakerOutput> device_;  // written by the search, read once `found_` is set
   std::atomic<bool> found_{false};
   std::thread search_;
 };
 
-}  // namespace frontend::window
+}  // namespace frontend::core
