@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <set>
 #include <string>
 
 #include "pc/rom_font.h"
+#include "shell/font_tables.h"
 #include "support/rig.h"
 
 namespace {
@@ -129,6 +132,29 @@ TEST_F(CharacterFontTest, NamesAreComparedInUpperCase) {
         break;
     }
   }
+}
+
+// Pixels that are set in one shape and clear in the other.
+int Pixels_Apart(const pc::Glyph& a, const pc::Glyph& b) {
+  int apart = 0;
+  for (int row = 0; row < pc::Glyph_Rows; ++row) apart += std::popcount<unsigned>(a[row] ^ b[row]);
+  return apart;
+}
+
+TEST(CustomFontShapesTest, EveryTwoLettersOrDigitsStandApartAsFarAsTheStandardOnesOrBySix) {
+  const std::string characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const auto shape = [](const shell::FontTable& font, char c) -> const pc::Glyph& {
+    return font[static_cast<unsigned char>(c) - shell::First_Font_Code];
+  };
+  for (std::size_t i = 0; i < characters.size(); ++i)
+    for (std::size_t j = i + 1; j < characters.size(); ++j) {
+      const char a = characters[i], b = characters[j];
+      const int standard =
+          Pixels_Apart(shape(shell::StandardFont, a), shape(shell::StandardFont, b));
+      EXPECT_GE(Pixels_Apart(shape(shell::CustomFont, a), shape(shell::CustomFont, b)),
+                std::min(standard, 6))
+          << a << " and " << b << " (standard shapes " << standard << " pixels apart)";
+    }
 }
 
 }  // namespace
