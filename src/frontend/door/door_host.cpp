@@ -100,9 +100,12 @@ bool DoorHost::Start(std::string& error) {
   active_ = true;
   last_key_ = clock_.Now();
   last_sent_ = clock_.Now();
-  // Autowrap off, so the last cell can be written without a scroll.
-  Write("\x1b[0m\x1b[?7l\x1b[2J\x1b[H");
+  // The client is put in character mode first, so the first keys already come one by one.
+  Send_Telnet(telnet_.Opening());
+  // The question goes before the clearing: a reader that does not know it may take the bytes
+  // after it as part of it, and the clearing puts such a reader right again.
   Write(Device_Attributes_Query);
+  Write("\x1b[0m\x1b[?7l\x1b[2J\x1b[H");
   answer_ = Answer::Awaited;
   asked_at_ = clock_.Now();
   shown_.Forget_All();
@@ -157,6 +160,14 @@ void DoorHost::Write(std::string_view bytes) {
     Append_Telnet_Escaped(queue_, bytes);
   else
     queue_.append(bytes);
+  if (!Send_Some()) Hang_Up();
+}
+
+void DoorHost::Send_Telnet(std::string_view commands) {
+  if (commands.empty()) return;
+  if (gone_) Hang_Up();
+  if (queue_.empty()) last_sent_ = clock_.Now();
+  queue_.append(commands);  // as they are: they are telnet, not picture bytes
   if (!Send_Some()) Hang_Up();
 }
 
@@ -247,7 +258,9 @@ void DoorHost::Read_Input() {
   if (n < 0 && !Is_Gone_Error(errno)) return;
   if (n <= 0) Hang_Up();  // end of input, a closed socket, a reset connection
   typed_.clear();
-  telnet_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), typed_);
+  replies_.clear();
+  telnet_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), typed_, replies_);
+  Send_Telnet(replies_);
   if (!typed_.empty()) decoder_.Feed(typed_, clock_.Now(), events_);
 }
 

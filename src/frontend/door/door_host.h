@@ -91,6 +91,7 @@ class DoorHost : public pc::Host, private core::HostPort {
 
   // Output is queued and goes out as fast as the caller takes it, never blocking the door.
   void Write(std::string_view bytes);
+  void Send_Telnet(std::string_view commands);
   // Sends what the connection takes now; false when the caller is gone.
   bool Send_Some();
   // Waits up to `limit` for everything queued to go out; false if it did not.
@@ -146,6 +147,7 @@ class DoorHost : public pc::Host, private core::HostPort {
   pc::Duration last_key_{0};
   std::vector<core::InputEvent> events_;
   std::string typed_;
+  std::string replies_;  // to the client's telnet option talk
 };
 
 }  // namespace frontend::door

@@ -2,16 +2,7 @@
 
 namespace frontend::door {
 
-namespace {
-
-// Telnet command bytes (each follows IAC).
-constexpr unsigned char Iac = 255;
-constexpr unsigned char Dont = 254;
-constexpr unsigned char Will = 251;  // WILL, WONT, DO and DONT take one option byte
-constexpr unsigned char Sb = 250;    // subnegotiation, up to IAC SE
-constexpr unsigned char Se = 240;
-
-}  // namespace
+using namespace telnet;
 
 void Append_Telnet_Escaped(std::string& out, std::string_view bytes) {
   for (char c : bytes) {
@@ -20,16 +11,17 @@ void Append_Telnet_Escaped(std::string& out, std::string_view bytes) {
   }
 }
 
-void TelnetInput::Feed(std::string_view bytes, std::string& out) {
-  const auto data = [&](unsigned char c) {
-    // CR LF and CR NUL are one Enter.
-    if (after_cr_ && (c == '\n' || c == 0)) {
-      after_cr_ = false;
-      return;
-    }
-    after_cr_ = c == '\r';
-    out += static_cast<char>(c);
-  };
+void TelnetInput::Data(unsigned char c, std::string& out) {
+  // CR LF and CR NUL are one Enter.
+  if (after_cr_ && (c == '\n' || c == 0)) {
+    after_cr_ = false;
+    return;
+  }
+  after_cr_ = c == '\r';
+  out += static_cast<char>(c);
+}
+
+void TelnetInput::Feed(std::string_view bytes, std::string& out, std::string& replies) {
   for (char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
     switch (state_) {
@@ -37,28 +29,41 @@ void TelnetInput::Feed(std::string_view bytes, std::string& out) {
         if (telnet_ && c == Iac)
           state_ = State::Command;
         else
-          data(c);
+          Data(c, out);
         break;
       case State::Command:
         if (c == Iac) {
           state_ = State::Data;
-          data(c);  // a typed 255
+          Data(c, out);  // a typed 255
         } else if (c >= Will && c <= Dont) {
+          verb_ = c;
           state_ = State::Option;
         } else if (c == Sb) {
+          sub_length_ = 0;
           state_ = State::Sub;
         } else {
           state_ = State::Data;  // NOP, GA, AYT and the like: nothing typed
         }
         break;
       case State::Option:
+        options_.Take(verb_, c, replies);
         state_ = State::Data;
         break;
       case State::Sub:
-        if (c == Iac) state_ = State::Sub_Command;
-        break;
       case State::Sub_Command:
-        state_ = c == Se ? State::Data : State::Sub;
+        if (state_ == State::Sub_Command && c != Iac) {
+          state_ = c == Se ? State::Data : State::Sub;
+          break;
+        }
+        if (state_ == State::Sub && c == Iac) {
+          state_ = State::Sub_Command;
+          break;
+        }
+        state_ = State::Sub;  // a body byte, a doubled 255 counting once
+        if (++sub_length_ > Most_Subnegotiation) {
+          state_ = State::Data;
+          Data(c, out);
+        }
         break;
     }
   }

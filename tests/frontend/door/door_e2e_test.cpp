@@ -111,6 +111,7 @@ TEST_F(DoorProgram, StandardInputAndOutputArePipesForCommTypeZero) {
   DoorProcess door(DoorProcess::Setup().Comm(0));
   ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up));
   EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+  EXPECT_TRUE(door.Wire().starts_with("\x1b[c"));  // no telnet option talk on a pipe
   door.Send("\x1b[B\x1b[B\x1b[B");
   EXPECT_TRUE(door.Wait_For([](const vt::Screen& s) { return Lit_Topic_Row(s) == 20; }));
   door.Send("\x1bx");

@@ -124,11 +124,13 @@ TEST_F(DoorHostTest, SendsThePageAsCp437BytesWithEvery255Doubled) {
   EXPECT_EQ(Run([&] { machine_->Delay(20ms); }), std::nullopt);
 
   const std::string wire = Received();
-  EXPECT_TRUE(wire.starts_with("\x1b[0m\x1b[?7l\x1b[2J\x1b[H\x1b[c")) << wire.substr(0, 30);
   bool lone = false;
-  const std::string out = test::Undouble_Iac(wire, lone);
+  std::string commands;
+  const std::string out = test::Telnet_Data(wire, lone, &commands);
   EXPECT_FALSE(lone);
-  EXPECT_EQ(std::count(wire.begin(), wire.end(), '\xff'), 2 * 4);
+  EXPECT_TRUE(wire.starts_with(commands));  // the option talk comes first
+  EXPECT_TRUE(out.starts_with("\x1b[c\x1b[0m\x1b[?7l\x1b[2J\x1b[H")) << out.substr(0, 30);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\xff'), 4);
   EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
   vt::Screen screen(80, 25);
   screen.Feed(test::Cp437_To_Utf8(out));
@@ -239,7 +241,8 @@ TEST_F(DoorHostTest, ACtermTerminalGetsTheProgramsFontAndItsOwnAgainAtTheEnd) {
   EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);  // the answer is no key
   Load_Shape('0', Slashed_Zero);
   EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
-  std::string out = Received();
+  bool lone = false;
+  std::string out = test::Telnet_Data(Received(), lone);
   EXPECT_NE(out.find(load + "\x1b[0;43 D"), std::string::npos);
   EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
   // Sent once: waiting on changes nothing.

@@ -55,7 +55,9 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
   folder_ = setup.folder.empty() ? New_Folder() : setup.folder;
   own_folder_ = setup.folder.empty();
   int ours = -1, theirs = -1, their_in = -1, their_out = -1;
-  if (setup.comm_type == 2) {
+  if (setup.connection >= 0) {
+    theirs = setup.connection;
+  } else if (setup.comm_type == 2) {
     int fds[2];
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
     ours = fds[0];
@@ -85,7 +87,7 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
   if (pid_ == 0) {
     ::dup2(err[1], 2);
     if (setup.comm_type == 2) {
-      ::close(ours);
+      if (ours >= 0) ::close(ours);
       const int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);  // standard input and output are not the caller's
       ::dup2(null, 1);
@@ -105,7 +107,8 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
   ::close(err[1]);
   for (int fd : {theirs, their_in, their_out})
     if (fd >= 0) ::close(fd);
-  ::fcntl(from_program_, F_SETFL, ::fcntl(from_program_, F_GETFL) | O_NONBLOCK);
+  if (from_program_ >= 0)
+    ::fcntl(from_program_, F_SETFL, ::fcntl(from_program_, F_GETFL) | O_NONBLOCK);
 }
 
 DoorProcess::~DoorProcess() {
@@ -178,12 +181,12 @@ int DoorProcess::Exit_Code(std::chrono::milliseconds limit) {
 std::string DoorProcess::Bytes() const {
   if (!telnet_) return wire_;
   bool lone = false;
-  return Undouble_Iac(wire_, lone);
+  return Telnet_Data(wire_, lone);
 }
 
 bool DoorProcess::Lone_255() const {
   bool lone = false;
-  Undouble_Iac(wire_, lone);
+  Telnet_Data(wire_, lone);
   return telnet_ && lone;
 }
 

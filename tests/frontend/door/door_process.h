@@ -31,6 +31,7 @@ class DoorProcess {
     std::vector<std::string> args;                        // after --door FILE
     std::filesystem::path folder;                         // empty: a new one of its own
     bool write_drop_file = true;
+    int connection = -1;  // a connected socket to hand over (comm type 2); -1: a socket pair
 
     Setup& Comm(int type) {
       comm_type = type;
@@ -50,6 +51,12 @@ class DoorProcess {
     }
     Setup& No_Drop_File() {
       write_drop_file = false;
+      return *this;
+    }
+    // The caller is someone else on this socket (which the door takes over); the test then
+    // neither sends nor reads.
+    Setup& Caller_On(int socket) {
+      connection = socket;
       return *this;
     }
   };

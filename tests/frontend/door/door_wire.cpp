@@ -7,16 +7,24 @@
 
 namespace test {
 
-std::string Undouble_Iac(std::string_view wire, bool& lone) {
+std::string Telnet_Data(std::string_view wire, bool& lone, std::string* commands) {
   std::string out;
   lone = false;
   for (std::size_t i = 0; i < wire.size(); ++i) {
-    out += wire[i];
-    if (static_cast<unsigned char>(wire[i]) != 255) continue;
-    if (i + 1 < wire.size() && static_cast<unsigned char>(wire[i + 1]) == 255)
-      ++i;
-    else
+    if (static_cast<unsigned char>(wire[i]) != 255) {
+      out += wire[i];
+      continue;
+    }
+    const auto next = i + 1 < wire.size() ? static_cast<unsigned char>(wire[i + 1]) : 0;
+    if (next == 255) {
+      out += wire[i++];
+    } else if (next >= 251 && i + 2 < wire.size()) {  // WILL, WONT, DO, DONT and the option
+      if (commands) commands->append(wire.substr(i, 3));
+      i += 2;
+    } else {
+      out += wire[i];
       lone = true;
+    }
   }
   return out;
 }

@@ -1,5 +1,5 @@
-// Reading what the door sends a caller: telnet doubling undone, code page 437 turned into UTF-8
-// for the terminal model, and a check that only ANSI-BBS sequences were used.
+// Reading what the door sends a caller: telnet doubling and option talk undone, code page 437
+// turned into UTF-8 for the terminal model, and a check that only ANSI-BBS sequences were used.
 #pragma once
 
 #include <string>
@@ -7,8 +7,10 @@
 
 namespace test {
 
-// The bytes with every 255 255 made one 255; `lone` tells whether a 255 came alone.
-std::string Undouble_Iac(std::string_view wire, bool& lone);
+// What a telnet client shows of the bytes: every 255 255 made one 255, and the option talk
+// (IAC WILL, WONT, DO or DONT and the option) taken out, into `commands` if given; `lone` tells
+// whether a 255 came that was neither.
+std::string Telnet_Data(std::string_view wire, bool& lone, std::string* commands = nullptr);
 
 // Each byte from 128 up as the UTF-8 of its code page 437 glyph; the rest as they are.
 std::string Cp437_To_Utf8(std::string_view bytes);

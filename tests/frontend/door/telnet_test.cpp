@@ -11,8 +11,8 @@ using frontend::door::TelnetInput;
 // What a caller typed, from their bytes arriving in these pieces.
 std::string Typed(std::vector<std::string_view> pieces, bool telnet = true) {
   TelnetInput input(telnet);
-  std::string out;
-  for (std::string_view piece : pieces) input.Feed(piece, out);
+  std::string out, replies;
+  for (std::string_view piece : pieces) input.Feed(piece, out, replies);
   return out;
 }
 
@@ -71,6 +71,70 @@ TEST(Telnet, CommandsAndOptionsAreNeverKeys) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.pieces), c.typed) << c.what;
   // Standard input is not telnet: 255 is a typed character; CR LF is still one Enter.
   EXPECT_EQ(Typed({"\xff\xfb\x01\r\n"sv}, false), "\xff\xfb\x01\r"sv);
+}
+
+TEST(Telnet, ASubnegotiationWithoutItsEndIsDroppedAtTheCapAndWhatFollowsIsTyped) {
+  using namespace std::string_view_literals;
+  const std::size_t cap = TelnetInput::Most_Subnegotiation;
+  const std::string body(cap - 1, 'x');  // after the option byte
+  // Up to the cap it is still one subnegotiation, a doubled 255 counting once.
+  EXPECT_EQ(Typed({"\xff\xfa\x18", body, "\xff\xf0q"}), "q");
+  EXPECT_EQ(Typed({"\xff\xfa\x18", body.substr(2), "\xff\xff\xff\xf0q"}), "q");
+  // One byte more, and the rest is input again: a caller is never left deaf.
+  EXPECT_EQ(Typed({"\xff\xfa\x18", body, "ab\x1b[B"}), "ab\x1b[B");
+  EXPECT_EQ(Typed({"\xff\xfa", std::string(3 * cap, '\0'), "\r\0z"sv}),
+            std::string(2 * cap, '\0') + "\rz");
+}
+
+// The door's option talk, seen from a client.
+class TelnetTalk : public testing::Test {
+ protected:
+  std::string Answer(std::string_view client) {
+    std::string typed, replies;
+    input_.Feed(client, typed, replies);
+    EXPECT_EQ(typed, "");
+    return replies;
+  }
+  TelnetInput input_{true};
+};
+
+TEST_F(TelnetTalk, TheDoorAsksForCharacterModeAndBinaryAndTakesAgreementSilently) {
+  using namespace std::string_view_literals;
+  // WILL ECHO, WILL SGA, WILL BINARY, DO SGA, DO BINARY.
+  EXPECT_EQ(input_.Opening(), "\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x03\xff\xfd\x00"sv);
+  // A client that agrees to all of it is not answered again.
+  EXPECT_EQ(Answer("\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"sv), "");
+  const frontend::door::TelnetOptions& o = input_.Options();
+  EXPECT_TRUE(o.Ours(1) && o.Ours(3) && o.Ours(0) && o.Theirs(3) && o.Theirs(0));
+  EXPECT_FALSE(o.Theirs(1));
+  // Said again, nothing changes and nothing is said back.
+  EXPECT_EQ(Answer("\xff\xfd\x01\xff\xfb\x00"sv), "");
+}
+
+TEST_F(TelnetTalk, EveryRequestGetsTheAnswerDueAndOnlyChangesAreAnswered) {
+  using namespace std::string_view_literals;
+  input_.Opening();
+  struct Case {
+    const char* what;
+    std::string_view client, door;
+  };
+  const Case cases[] = {
+      {"refused binary: no answer, no loop", "\xff\xfe\x00\xff\xfc\x00"sv, ""sv},
+      {"binary asked for again after the refusal", "\xff\xfd\x00"sv, "\xff\xfb\x00"sv},
+      {"a terminal type the door does not take", "\xff\xfb\x18"sv, "\xff\xfe\x18"sv},
+      {"window sizes", "\xff\xfb\x1f"sv, "\xff\xfe\x1f"sv},
+      {"an option the door does not do", "\xff\xfd\x18"sv, "\xff\xfc\x18"sv},
+      {"the client offers to echo", "\xff\xfb\x01"sv, "\xff\xfe\x01"sv},
+      {"echo agreed, then switched off", "\xff\xfd\x01\xff\xfe\x01"sv, "\xff\xfc\x01"sv},
+      {"echo off again: already off", "\xff\xfe\x01"sv, ""sv},
+      {"echo wanted once more", "\xff\xfd\x01"sv, "\xff\xfb\x01"sv},
+      {"go-ahead no longer suppressed by the client", "\xff\xfb\x03\xff\xfc\x03"sv,
+       "\xff\xfe\x03"sv},
+      {"a refusal of what is off", "\xff\xfc\x05\xff\xfe\x05"sv, ""sv},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Answer(c.client), c.door) << c.what;
+  // Off telnet nothing is said.
+  EXPECT_EQ(TelnetInput(false).Opening(), "");
 }
 
 }  // namespace
