@@ -1,10 +1,13 @@
 # The full-screen pictures: their sources in assets/pictures/ are turned into C++ at build time by
-# the picture tool, and the result is compiled into the program's library.
+# the picture tool, and the result is the screen pictures' layer (src/images/ holds its header).
 
-add_executable(vkc_picture_tool
-  ${CMAKE_SOURCE_DIR}/tools/picture_tool.cpp
-  ${CMAKE_SOURCE_DIR}/tools/picture_codec.cpp
-  ${CMAKE_SOURCE_DIR}/src/text/cp437.cpp)
+# The editable text form of a picture and its conversions, for the tool and the tests.
+add_library(vkc_picture_codec STATIC ${CMAKE_SOURCE_DIR}/tools/picture_codec.cpp)
+target_include_directories(vkc_picture_codec PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(vkc_picture_codec PRIVATE vkc_text)
+
+add_executable(vkc_picture_tool ${CMAKE_SOURCE_DIR}/tools/picture_tool.cpp)
+target_link_libraries(vkc_picture_tool PRIVATE vkc_picture_codec vkc_text)
 
 set(VKC_PICTURES
   MainBackdrop
@@ -29,20 +32,6 @@ add_custom_command(
   COMMENT "Compiling the screen pictures"
   VERBATIM)
 
-# The pictures are a library of their own, so that the forms (which show their backdrops) and the
-# shell both link them; only the pictures' header is visible through it.
-set(VKC_PICTURES_ROOT ${CMAKE_BINARY_DIR}/layers/pictures)
-file(MAKE_DIRECTORY ${VKC_PICTURES_ROOT}/shell)
-if(NOT EXISTS ${VKC_PICTURES_ROOT}/shell/screen_images.h)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/shell/screen_images.h
-       ${VKC_PICTURES_ROOT}/shell/screen_images.h SYMBOLIC)
-endif()
-add_library(vkc_pictures STATIC ${VKC_PICTURES_CPP})
-target_include_directories(vkc_pictures PUBLIC ${VKC_PICTURES_ROOT})
-target_link_libraries(vkc_pictures PUBLIC vkc_screen)
-target_link_libraries(vkc_forms PUBLIC vkc_pictures)
-target_link_libraries(vkc PUBLIC vkc_pictures)
-
-# The codec goes into the library too, so that the tests can read and write picture sources.
-target_sources(vkc PRIVATE ${CMAKE_SOURCE_DIR}/tools/picture_codec.cpp)
-target_include_directories(vkc INTERFACE ${CMAKE_SOURCE_DIR}/tools)
+# The pictures are pages of the text screen; the forms (which show their backdrops) and the shell
+# link them.
+vkc_layer(vkc_images images PUBLIC vkc_screen SOURCES ${VKC_PICTURES_CPP})

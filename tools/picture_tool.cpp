@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
       if (!page) return 1;
       pages.push_back({name, *page});
     }
-    std::string cpp = pictures::To_Cpp(pages, "shell/screen_images.h", "images");
+    std::string cpp = pictures::To_Cpp(pages, "images/screen_images.h", "images");
     return Write_Output(args[1], cpp);
   }
 

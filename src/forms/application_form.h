@@ -9,8 +9,8 @@
 
 #include "forms/application_kind.h"
 #include "forms/field_places.h"
+#include "images/screen_images.h"
 #include "screen/text_screen.h"
-#include "shell/screen_images.h"
 #include "text/cp437.h"
 
 namespace forms {

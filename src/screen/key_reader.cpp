@@ -8,8 +8,8 @@ namespace {
 constexpr int Cell = pc::Mouse::Pixels_Per_Cell;
 }
 
-KeyReader::KeyReader(TextScreen& screen)
-    : screen_(screen), machine_(screen.machine_), mouse_present_(machine_.mouse().Present()) {}
+KeyReader::KeyReader(TextScreen& screen, pc::Machine& machine)
+    : screen_(screen), machine_(machine), mouse_present_(machine_.mouse().Present()) {}
 
 KeyCode KeyReader::Read_Key() {
   if (mouse_present_)

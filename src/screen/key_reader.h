@@ -7,8 +7,9 @@
 #include "screen/text_screen.h"
 
 namespace pc {
+class Machine;
 enum class MouseButton;
-}
+}  // namespace pc
 
 namespace screen {
 
@@ -20,8 +21,8 @@ class KeyReader {
   static constexpr int Centre_Row = 13;
   static constexpr long Button_Settle_Ms = 200;
 
-  // Looks for a mouse driver once, now.
-  explicit KeyReader(TextScreen& screen);
+  // Reads the BIOS keyboard and the mouse driver of `machine`; looks for the driver once, now.
+  KeyReader(TextScreen& screen, pc::Machine& machine);
 
   // Waits for a key or mouse event. A typed character is its code; an extended key is 128 + its
   // scan code (scan + 6 above 127), and keys without a code are skipped. The mouse pointer is

@@ -133,11 +133,29 @@ CursorState TextScreen::Read_Cursor() const {
 }
 
 void TextScreen::Set_Cursor_Shape(std::uint8_t top, std::uint8_t bottom) {
+  if (top == 0 && bottom == 0)
+    Set_Cursor_Lines(0, 0, true);
+  else
+    Set_Cursor_Lines(top, bottom);
+}
+
+void TextScreen::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end, bool hidden) {
   pc::Registers r;
   r.ax = 0x0100;
-  const std::uint8_t start = (top == 0 && bottom == 0) ? pc::Video::Cursor_Hidden_Bit : top;
-  r.cx = static_cast<std::uint16_t>(start << 8 | bottom);
+  if (hidden) start |= pc::Video::Cursor_Hidden_Bit;
+  r.cx = static_cast<std::uint16_t>(start << 8 | end);
   machine_.video().Int10(r);
+}
+
+SavedCursor TextScreen::Save_Cursor() const {
+  const pc::Video& v = machine_.video();
+  return {v.Cursor_Col(), v.Cursor_Row(), v.Cursor_Start(), v.Cursor_End()};
+}
+
+void TextScreen::Restore_Cursor(const SavedCursor& cursor) {
+  pc::Video& v = machine_.video();
+  v.Set_Cursor_Position(cursor.col, cursor.row);
+  v.Set_Cursor_Type(cursor.start, cursor.end);
 }
 
 bool TextScreen::Has_EGA_VGA() {

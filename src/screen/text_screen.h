@@ -27,6 +27,13 @@ struct CursorState {
   std::uint8_t top = 0, bottom = 0;  // low four bits of the start and end scan lines
 };
 
+// The cursor exactly as the video BIOS holds it: place (0-based) and whole scan-line bytes, the
+// hiding bit included, so that putting it back restores a hidden cursor's shape as well.
+struct SavedCursor {
+  int col = 0, row = 0;
+  std::uint8_t start = 0, end = 0;
+};
+
 class TextScreen {
  public:
   static constexpr int Columns = 80;
@@ -49,7 +56,12 @@ class TextScreen {
 
   void Move_Cursor(int x, int y);
   CursorState Read_Cursor() const;
+  // Shape 0,0 hides the cursor.
   void Set_Cursor_Shape(std::uint8_t top, std::uint8_t bottom);
+  // The scan lines as the video BIOS sets them; a hidden cursor keeps its lines for later.
+  void Set_Cursor_Lines(std::uint8_t start, std::uint8_t end, bool hidden = false);
+  SavedCursor Save_Cursor() const;
+  void Restore_Cursor(const SavedCursor& cursor);
   void Cursor_Hidden() { Set_Cursor_Shape(0, 0); }
   void Cursor_Block() { Set_Cursor_Shape(0, 7); }
   void Cursor_Underline() { Set_Cursor_Shape(6, 7); }
@@ -68,11 +80,6 @@ class TextScreen {
   std::uint8_t Attr_At(int x, int y) const;
 
  private:
-  // The keyboard service and the save-under windows are part of these services and reach the
-  // machine themselves; nothing above this layer does.
-  friend class KeyReader;
-  friend class Windows;
-
   pc::Machine& machine_;
   bool colour_;
 };

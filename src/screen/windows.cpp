@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/machine.h"
-
 namespace screen {
 
 bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, std::uint8_t style) {
@@ -20,11 +18,7 @@ bool Windows::Open_Window(int x1, int y1, int x2, int y2, Colour f, Colour b, st
       static_cast<std::size_t>(2 * (saved.x2 - saved.x1 + 1) * (saved.y2 - saved.y1 + 1));
   if (!heap_.Allocate(bytes)) return false;
   screen_.Save_Area(saved.x1, saved.y1, saved.x2, saved.y2, saved.cells);
-  const pc::Video& v = screen_.machine_.video();
-  saved.cursor_col = v.Cursor_Col();
-  saved.cursor_row = v.Cursor_Row();
-  saved.cursor_start = v.Cursor_Start();
-  saved.cursor_end = v.Cursor_End();
+  saved.cursor = screen_.Save_Cursor();
   stack_.push_back(std::move(saved));
 
   screen_.Fill_Frame(x1, y1, x2, y2, f, b, frame);
@@ -42,9 +36,7 @@ void Windows::Close_Window() {
   stack_.pop_back();
   screen_.Restore_Area(saved.x1, saved.y1, saved.x2, saved.y2, saved.cells);
   heap_.Release(saved.cells.size());
-  pc::Video& v = screen_.machine_.video();
-  v.Set_Cursor_Position(saved.cursor_col, saved.cursor_row);
-  v.Set_Cursor_Type(saved.cursor_start, saved.cursor_end);
+  screen_.Restore_Cursor(saved.cursor);
 }
 
 }  // namespace screen

@@ -28,8 +28,7 @@ class Windows {
   struct Saved {
     int x1, y1, x2, y2;
     AreaBuffer cells;
-    int cursor_col, cursor_row;
-    std::uint8_t cursor_start, cursor_end;
+    SavedCursor cursor;
   };
 
   TextScreen& screen_;

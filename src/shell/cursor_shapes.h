@@ -1,22 +1,17 @@
-// The two cursor shapes the program sets through the BIOS: hidden, and two scan lines high.
+// The two cursor shapes the program sets: hidden (over the bottom two scan lines), and the two
+// scan lines 5 and 6.
 #pragma once
 
-#include "pc/video.h"
+#include "screen/text_screen.h"
 
 namespace shell {
 
-inline void Cursor_Off(pc::Video& video) {
-  pc::Registers r;
-  r.ax = 0x0100;
-  r.cx = 0x2607;  // start line 26h: bit 5 hides the cursor
-  video.Int10(r);
+inline void Cursor_Off(screen::TextScreen& screen) {
+  screen.Set_Cursor_Lines(6, 7, /*hidden=*/true);
 }
 
-inline void Cursor_On(pc::Video& video) {
-  pc::Registers r;
-  r.ax = 0x0100;
-  r.cx = 0x0506;
-  video.Int10(r);
+inline void Cursor_On(screen::TextScreen& screen) {
+  screen.Set_Cursor_Lines(5, 6);
 }
 
 }  // namespace shell

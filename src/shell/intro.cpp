@@ -1,8 +1,8 @@
 #include "shell/intro.h"
 
+#include "images/screen_images.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
-#include "shell/screen_images.h"
 #include "shell/speaker_sweep.h"
 #include "text/cp437.h"
 
@@ -32,14 +32,14 @@ void Write_Parts(screen::Console& console, const Part (&parts)[N]) {
   s.console.Goto_XY(14, 4);
   s.console.Write_Line("■ 3 x Credits Nuked !!"_cp437);
   s.screen.Wait_Ms(1500);
-  Cursor_On(s.machine.video());
+  Cursor_On(s.screen);
   pc::End_Program(0);
 }
 
 }  // namespace
 
 void Run_Intro(const IntroServices& s) {
-  Cursor_Off(s.machine.video());
+  Cursor_Off(s.screen);
   if (!s.screen.Has_EGA_VGA()) Refuse_To_Run(s);
   s.console.Clr_Scr();
   Speaker_Sweep(s.machine, 400, 100, 2);
@@ -52,7 +52,7 @@ void Run_Intro(const IntroServices& s) {
               {{"E", 7}, {"GA/VGA", 15}, {" S", 7}, {"ystem", 15}, {" D", 7}, {"etected..", 15}});
   s.screen.Wait_Ms(750);
   s.font.Select_Font("ZORBAXEN");
-  Cursor_On(s.machine.video());
+  Cursor_On(s.screen);
 }
 
 }  // namespace shell

@@ -2,13 +2,13 @@
 
 #include "forms/application_form.h"
 #include "forms/file_error.h"
+#include "images/screen_images.h"
 #include "info/boxes.h"
 #include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
 #include "shell/fault_drill.h"
 #include "shell/intro.h"
-#include "shell/screen_images.h"
 #include "text/cp437.h"
 
 namespace shell {
@@ -23,7 +23,7 @@ Program::Program(pc::Machine& machine, Places places)
       screen_(machine),
       console_(screen_),
       windows_(screen_, machine_.heap()),
-      keys_(screen_),
+      keys_(screen_, machine),
       menu_(screen_, windows_, keys_) {
   forms_.Set_Editor_Help([this] { info::Show_Editor_Help(pop_ups_); });
   forms_.Set_File_Error([this](std::string_view file, std::string_view reason) {
@@ -108,7 +108,7 @@ void Program::Exit_Program() {
   font_.Select_Font("system");
   screen_.Show_Image(images::ExitScreen);
   screen_.Move_Cursor(1, 15);
-  Cursor_On(machine_.video());
+  Cursor_On(screen_);
   pc::End_Program(0);
 }
 

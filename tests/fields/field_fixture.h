@@ -42,7 +42,7 @@ struct FieldFixture : testing::Test {
   pc::Machine& m = rig.machine;
   test::ScriptHost& script = rig.script;
   screen::TextScreen screen{m};
-  screen::KeyReader keys{screen};
+  screen::KeyReader keys{screen, m};
   fields::FieldEditor editor{screen, keys, m.heap()};
   std::array<std::string, 5> answers;
   pc::Video::Page backdrop{};

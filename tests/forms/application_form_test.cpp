@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen_images.h"
+#include "images/screen_images.h"
 #include "text/cp437.h"
 
 namespace {

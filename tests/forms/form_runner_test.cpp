@@ -33,7 +33,7 @@ struct FormTest : testing::Test {
   test::ScriptHost& script = rig.script;
   screen::TextScreen screen{m};
   screen::Console console{screen};
-  screen::KeyReader keys{screen};
+  screen::KeyReader keys{screen, m};
   fields::FieldEditor editor{screen, keys, m.heap()};
   test::TempDir dir;
   forms::FormRunner runner{screen, console, keys, editor, dir.Path()};

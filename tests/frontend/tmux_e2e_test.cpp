@@ -15,9 +15,9 @@
 
 #include "frontend/terminal/terminal_host.h"
 #include "frontend/terminal/terminal_profile.h"
+#include "images/screen_images.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"
-#include "shell/screen_images.h"
 #include "support/tmux_session.h"
 #include "text/cp437.h"
 #include "vt_cells.h"

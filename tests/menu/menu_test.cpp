@@ -18,7 +18,7 @@ struct MenuTest : testing::Test {
   pc::Machine& m = rig.machine;
   screen::TextScreen screen{m};
   screen::Windows windows{screen, m.heap()};
-  screen::KeyReader keys{screen};
+  screen::KeyReader keys{screen, m};
   menu::Menu menu{screen, windows, keys};
 
   menu::MenuRecord Record(int topics, std::uint8_t prefix) {

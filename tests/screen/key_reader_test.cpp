@@ -13,7 +13,7 @@ using screen::KeyCode;
 struct KeyReaderTest : testing::Test {
   test::Rig rig;
   screen::TextScreen screen{rig.machine};
-  screen::KeyReader keys{screen};
+  screen::KeyReader keys{screen, rig.machine};
 };
 
 TEST_F(KeyReaderTest, TranslatesBiosWordsToKeyCodes) {
@@ -132,7 +132,7 @@ TEST_F(KeyReaderTest, WithoutAMouseDriverTheMouseIsNeverRead) {
   test::ScriptHost script;
   pc::Machine machine(script);  // no driver installed
   screen::TextScreen s(machine);
-  screen::KeyReader reader(s);
+  screen::KeyReader reader(s, machine);
   script.Mouse_By(3, 3).Click(pc::MouseButton::Left).Key(k::Typed('q'));
   EXPECT_EQ(reader.Read_Key(), 'q');
 }

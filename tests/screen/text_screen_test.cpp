@@ -74,6 +74,17 @@ TEST_F(TextScreenTest, CursorShapesAndHiding) {
   EXPECT_EQ(screen.Read_Cursor().top, 0);
   EXPECT_EQ(screen.Read_Cursor().bottom, 7);
   EXPECT_TRUE(m.video().Cursor_Visible());
+  // Hidden with its lines kept; a window puts the hidden cursor back as it was.
+  screen.Set_Cursor_Lines(6, 7, /*hidden=*/true);
+  EXPECT_FALSE(m.video().Cursor_Visible());
+  EXPECT_EQ(m.video().Cursor_Start(), 0x26);
+  EXPECT_EQ(m.video().Cursor_End(), 7);
+  screen::Windows windows(screen, m.heap());
+  ASSERT_TRUE(windows.Open_Window(1, 1, 5, 5, 7, 1, 1));
+  screen.Cursor_Block();
+  windows.Close_Window();
+  EXPECT_EQ(m.video().Cursor_Start(), 0x26);
+  EXPECT_EQ(m.video().Cursor_End(), 7);
 }
 
 TEST_F(TextScreenTest, AdapterCheck) {
@@ -123,7 +134,7 @@ TEST_F(TextScreenTest, WindowWithoutMemoryForItsSaveAreaIsNotDrawn) {
 }
 
 TEST_F(TextScreenTest, PromptLineShowsReadsAndRestores) {
-  screen::KeyReader keys(screen);
+  screen::KeyReader keys(screen, m);
   screen.Put_Text(1, 24, 7, 0, std::string(80, '.'));
   const auto before = m.video().Text_Page();
   rig.script.Then([&] { EXPECT_TRUE(Shows(m, 1, 24, "Sure? ", 15, 0)); }).Type("y");

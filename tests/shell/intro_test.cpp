@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "images/screen_images.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
-#include "shell/screen_images.h"
 #include "support/screen_match.h"
 #include "text/cp437.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "forms/application_form.h"
+#include "images/screen_images.h"
 #include "pc/pc_keys.h"
 #include "pc/rom_font.h"
 #include "shell/program.h"
-#include "shell/screen_images.h"
 #include "support/rig.h"
 #include "support/screen_match.h"
 #include "support/temp_dir.h"

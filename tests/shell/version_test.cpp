@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "images/screen_images.h"
 #include "info/boxes.h"
-#include "shell/screen_images.h"
 #include "text/cp437.h"
 
 namespace {

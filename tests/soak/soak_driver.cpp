@@ -13,12 +13,12 @@
 
 #include "fields/field_table.h"
 #include "forms/application_form.h"
+#include "images/screen_images.h"
 #include "pc/machine.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
 #include "shell/program.h"
-#include "shell/screen_images.h"
 #include "soak/form_model.h"
 #include "soak/soak_files.h"
 #include "support/script_host.h"

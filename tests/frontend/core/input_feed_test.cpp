@@ -97,7 +97,7 @@ TEST(TerminalInputFeed, AReleaseIsNeverHeldBehindKeys) {
   for (const Case& c : cases) {
     FeedRig rig;
     screen::TextScreen text(rig.machine);
-    screen::KeyReader reader(text);
+    screen::KeyReader reader(text, rig.machine);
     std::vector<InputEvent> events = Decoded(c.bytes + "\x1bOP");  // F1 must be answered
     if (c.slowly) {
       rig.host.later.assign(events.begin(), events.end());
@@ -120,7 +120,7 @@ TEST(TerminalInputFeed, ThePcAnswersTheNextKeyWhateverTheMouseDid) {
   for (int trial = 0; trial < 300; ++trial) {
     FeedRig rig;
     screen::TextScreen text(rig.machine);
-    screen::KeyReader reader(text);
+    screen::KeyReader reader(text, rig.machine);
     std::vector<screen::KeyCode> typed;
     const int events = std::uniform_int_distribution<int>(1, 80)(random);
     for (int i = 0; i < events; ++i) {
@@ -225,7 +225,7 @@ TEST(TerminalInputFeed, AClickInOneReadIsSeenPressedThenReleased) {
 TEST(TerminalInputFeed, ReadKeySeesTerminalMovesAsMovesFromTheCentre) {
   FeedRig rig;
   screen::TextScreen text(rig.machine);
-  screen::KeyReader reader(text);
+  screen::KeyReader reader(text, rig.machine);
   InputFeed& feed = rig.host.feed;
   rig.host.origin = {10, 2};  // a centred page in a bigger terminal
   feed.Add(MouseEvent{Kind::Move, MouseButton::Left, 70, 3});

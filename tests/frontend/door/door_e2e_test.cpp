@@ -11,7 +11,7 @@
 #include "frontend/door/door_process.h"
 #include "frontend/door/door_wire.h"
 #include "frontend/vt_cells.h"
-#include "shell/screen_images.h"
+#include "images/screen_images.h"
 #include "support/temp_dir.h"
 #include "text/cp437.h"
 

@@ -1,4 +1,4 @@
-#include "shell/screen_images.h"
+#include "images/screen_images.h"
 
 #include <gtest/gtest.h>
 
