@@ -374,7 +374,8 @@ def glyph_c(x0):
 # per cell row from the letters' top row. Each step also names the solid colours a cell that the
 # letter's edge cuts shows for the face: where the edge faces the light (up or to the left), where
 # it faces neither way, and where it faces away or meets the dark grey shadow (which only a
-# foreground can carry, so the face there must be a background colour, 0-7).
+# foreground can carry, so a bright face there must give way to a background colour, 0-7). Where
+# the face is grey over cyan, a lit edge is grey: light cyan there would stand out as a sliver.
 FACE_RAMP = [
     ((FULL, WHITE, BLACK), WHITE, WHITE, LGREY),
     ((DARK, WHITE, LGREY), WHITE, WHITE, LGREY),
@@ -382,7 +383,7 @@ FACE_RAMP = [
     ((LIGHT, WHITE, LGREY), WHITE, LGREY, LGREY),
     ((FULL, LGREY, BLACK), WHITE, LGREY, LGREY),
     ((DARK, LGREY, CYAN), LGREY, LGREY, CYAN),
-    ((MEDIUM, LGREY, CYAN), LCYAN, CYAN, CYAN),
+    ((MEDIUM, LGREY, CYAN), LGREY, CYAN, CYAN),
     ((LIGHT, LCYAN, CYAN), LCYAN, CYAN, CYAN),
     ((MEDIUM, LCYAN, CYAN), LCYAN, CYAN, CYAN),
     ((DARK, LCYAN, CYAN), LCYAN, LCYAN, CYAN),
@@ -395,13 +396,15 @@ SHADOW_OFFSET = (1, 1)  # pixels: one cell to the right, half a cell down
 def edge_colour(step, cell):
     """The solid colour of a face that covers only part of a cell (quadrants top left, top
     right, bottom left, bottom right): lit where the face lies below or to the right of its edge,
-    dimmed where it lies above or to the left, or meets the shadow."""
+    dimmed where it lies above or to the left, or where a bright colour meets the shadow."""
     _, lit, plain, dim = step
     face = [q == 'face' for q in cell]
     towards_light = (face[1] + face[3] - face[0] - face[2]) + (face[2] + face[3] - face[0] - face[1])
-    if DGREY in cell or towards_light < 0:
+    if towards_light < 0:
         return dim
-    return lit if towards_light > 0 else plain
+    colour = lit if towards_light > 0 else plain
+    # A bright colour cannot be the background beside the shadow's foreground.
+    return dim if DGREY in cell and colour >= 8 else colour
 
 
 def best_cell(quadrants):

@@ -199,6 +199,16 @@ TEST(ScreenImages, MainBackdropFramesTheEmblemAndKeepsTheMenuAreaClear) {
     }
   }
   for (int x = 71; x <= 74; ++x) EXPECT_FALSE(Blank(image, x, 16)) << "signature " << x;
+  // Rows 10 and 11, where the emblem's face is grey over cyan: the cyan stays behind, and the
+  // edges show the grey or the shadow. Cyan or light cyan in front would stand out of the band as
+  // a notch or a sliver.
+  for (int y : {10, 11}) {
+    for (int x = 7; x <= 72; ++x) {
+      if (!Blank(image, x, y)) {
+        EXPECT_FALSE(One_Of(Fore(image, x, y), {3, 11})) << "emblem cell (" << x << "," << y << ")";
+      }
+    }
+  }
 
   // Posts in dark grey at columns 18 and 64; the menu area between them blank, white on black.
   for (int y : {18, 19, 20, 21, 22, 24}) {
