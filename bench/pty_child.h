@@ -12,8 +12,9 @@ namespace bench {
 
 // Starts `argv` (its first word looked up in PATH when it has no '/') and returns its process id,
 // or -1, with `master` the terminal's other end. `defaults` are set in its environment unless
-// they are set already.
+// they are set already. `error_fd`, unless -1, becomes its standard error.
 pid_t Start_In_Pty(const std::vector<std::string>& argv, int& master,
-                   const std::vector<std::pair<std::string, std::string>>& defaults = {});
+                   const std::vector<std::pair<std::string, std::string>>& defaults = {},
+                   int error_fd = -1);
 
 }  // namespace bench

@@ -33,8 +33,9 @@ void HostLoop::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, 
     }
     std::optional<pc::Duration> until;
     // The machine's clock is never behind the host's, so a deadline on it passes at that host
-    // time at the latest; a brief delay's, its run-ahead before.
-    if (shown && deadline) until = *deadline - (brief ? Run_Ahead : pc::Duration{0});
+    // time at the latest. A brief delay that must wait waits until the host has caught up, so
+    // the next run of them again runs ahead without a wait.
+    if (shown && deadline) until = *deadline;
     until = Earliest(until, port_.Next_Turn(machine, now));
     waiter_.Wait(until);
     port_.Take_Input(clock_.Now(), feed_);

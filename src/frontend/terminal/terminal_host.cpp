@@ -71,7 +71,7 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   signals::Install(tty_.Out(), tty_.Saved_Settings(), Leave_Sequence());
-  waiter_.Watch(signals::Wake_Fd(), POLLIN);
+  wake_place_ = waiter_.Watch(signals::Wake_Fd(), POLLIN);
   active_ = true;
   Write(Enter_Sequence());
   if (presentation_.repeat != core::Repeat::None) Probe_Repeat();
@@ -238,7 +238,8 @@ void TerminalHost::Read_Input(bool broken) {
 }
 
 void TerminalHost::Begin_Turn(pc::Machine&, pc::Duration) {
-  Handle_Signals();
+  // A signal noted while the program was busy wakes the next wait at once.
+  if (waiter_.Ready(wake_place_) & POLLIN) Handle_Signals();
 }
 
 std::optional<pc::Duration> TerminalHost::Next_Turn(const pc::Machine& machine,

@@ -85,6 +85,7 @@ class TerminalHost : public pc::Host, private core::HostPort {
   const core::HostClock& clock_;
   core::PollWaiter waiter_;
   std::size_t tty_place_ = 0;
+  std::size_t wake_place_ = 0;
   core::HostLoop loop_;
   core::Presentation presentation_;
   core::Tty tty_;

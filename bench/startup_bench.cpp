@@ -1,0 +1,178 @@
+// What a start costs, measured from outside as a user meets it: the program, whiptail and dialog
+// started in an 80x25 pseudo-terminal, in interleaved rounds. For each: the time from just before
+// the fork to the last byte of the first frame (the first burst of output, ended by 20 ms without
+// any), above the exec floor (the same for /bin/true, from the fork to its exit); and, once the
+// menu is up, its peak memory (VmHWM), the shared libraries it has mapped, its CPU time so far
+// and what it wrote on standard error. Prints a Markdown table of medians.
+//
+//   vkc_startup_bench PROGRAM [ROUNDS]      (PROGRAM: the path of vkcappgen)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty_child.h"
+#include "vt_model.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Program {
+  std::string name;
+  std::vector<std::string> argv;
+  std::string menu_text;  // on the screen once the menu is up
+  std::vector<double> start_ms, hwm_kib, libraries, cpu_ms;
+  std::string error_output;
+};
+
+struct Status {
+  long hwm_kib = 0;
+  int libraries = 0;
+  double cpu_ms = 0;
+};
+
+Status Read_Status(pid_t pid) {
+  Status s;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) s.hwm_kib = std::stol(line.substr(6));
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> libraries;
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (path.find(".so") != std::string::npos) libraries.insert(path);
+  }
+  s.libraries = static_cast<int>(libraries.size());
+  // Time on a CPU in nanoseconds, user and system together.
+  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+  long long run_ns = 0;
+  sched >> run_ns;
+  s.cpu_ms = static_cast<double>(run_ns) / 1e6;
+  return s;
+}
+
+// One start: the first frame's time, then the menu's status.
+void Run(Program& p) {
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) return;
+  int master = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = bench::Start_In_Pty(p.argv, master, {}, errors[1]);
+  close(errors[1]);
+  if (p.argv[0] == "true") {
+    waitpid(pid, nullptr, 0);
+    p.start_ms.push_back(Ms(Clock::now() - start));
+    close(errors[0]);
+    close(master);
+    return;
+  }
+  vt::Screen screen(80, 25);
+  std::optional<Clock::time_point> last_of_first;
+  Clock::time_point last_byte{};
+  bool menu = p.menu_text.empty();
+  const Clock::time_point give_up = start + 20s;
+  while (Clock::now() < give_up) {
+    pollfd fd{master, POLLIN, 0};
+    const int ready = poll(&fd, 1, 20);
+    if (ready == 0) {
+      if (last_byte != Clock::time_point{} && !last_of_first) last_of_first = last_byte;
+      if (last_of_first && menu) break;
+      continue;
+    }
+    char buffer[65536];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    last_byte = Clock::now();
+    screen.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (!menu) {
+      for (int row = 0; row < 25 && !menu; ++row)
+        menu = screen.Row_Text(row).find(p.menu_text) != std::string::npos;
+    }
+  }
+  if (last_of_first) p.start_ms.push_back(Ms(*last_of_first - start));
+  // Some quiet for the menu to settle, then what it holds.
+  usleep(200000);
+  const Status s = Read_Status(pid);
+  p.hwm_kib.push_back(static_cast<double>(s.hwm_kib));
+  p.libraries.push_back(s.libraries);
+  p.cpu_ms.push_back(s.cpu_ms);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  char buffer[4096];
+  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+    p.error_output.append(buffer, static_cast<std::size_t>(n));
+  close(errors[0]);
+  close(master);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PATH-OF-vkcappgen [ROUNDS]\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+  const auto menu = [](const std::string& tool, const std::string& no_tags) {
+    std::vector<std::string> a = {tool, no_tags, "--menu", "Choose", "14", "50", "6"};
+    for (int i = 1; i <= 6; ++i) {
+      a.push_back(std::to_string(i));
+      a.push_back("Item " + std::to_string(i));
+    }
+    return a;
+  };
+  std::vector<Program> programs = {
+      {"exec floor (/bin/true)", {"true"}, "", {}, {}, {}, {}, ""},
+      {"vkcappgen", {program}, "Slap Enter", {}, {}, {}, {}, ""},
+      {"vkcappgen --quiet", {program, "--quiet"}, "Slap Enter", {}, {}, {}, {}, ""},
+      {"whiptail --menu", menu("whiptail", "--notags"), "Item 6", {}, {}, {}, {}, ""},
+      {"dialog --menu", menu("dialog", "--no-tags"), "Item 6", {}, {}, {}, {}, ""},
+  };
+  for (int round = 0; round < rounds; ++round)
+    for (Program& p : programs) Run(p);
+  const double floor = Median(programs[0].start_ms);
+  const double whiptail = Median(programs[3].start_ms) - floor;
+  std::printf(
+      "| 80x25 pty, median of %d interleaved rounds | first frame | above the floor | vs "
+      "whiptail | VmHWM at the menu | shared libraries | CPU to the menu | standard error |\n"
+      "|---|---|---|---|---|---|---|---|\n",
+      rounds);
+  for (const Program& p : programs) {
+    const double start = Median(p.start_ms);
+    if (p.argv[0] == "true") {
+      std::printf("| %s | %.2f ms | - | - | - | - | - | - |\n", p.name.c_str(), start);
+      continue;
+    }
+    std::printf("| %s | %.2f ms | %.2f ms | %.2fx | %.2f MiB | %.0f | %.2f ms | %zu bytes |\n",
+                p.name.c_str(), start, start - floor, (start - floor) / whiptail,
+                Median(p.hwm_kib) / 1024.0, Median(p.libraries), Median(p.cpu_ms),
+                p.error_output.size());
+  }
+  return 0;
+}
