@@ -50,6 +50,7 @@ InputEvent InputReader::Read_Event() {
       e = Mouse_Event();
       break;
     }
+    if (mouse_present_ && Take_Wheel_Notch(e)) break;
     pc::Keyboard& kb = machine_.keyboard();
     if (enhanced_ ? kb.Peek_Enhanced().has_value() : kb.Peek_Standard().has_value()) {
       e = Key_Event();
@@ -113,6 +114,17 @@ InputEvent InputReader::Mouse_Event() {
   column_ = column;
   row_ = row;
   return e;
+}
+
+bool InputReader::Take_Wheel_Notch(InputEvent& e) {
+  pc::Mouse& mouse = machine_.mouse();
+  const int notch = pc::Next_Wheel_Notch(mouse, wheel_left_);
+  if (notch == 0) return false;
+  e = notch < 0 ? event::Wheel_Up : event::Wheel_Down;
+  held_ = false;
+  column_ = mouse.X() / Cell + 1;
+  row_ = mouse.Y() / Cell + 1;
+  return true;
 }
 
 void InputReader::Show_Pointer() {

@@ -11,8 +11,8 @@ class Machine;
 
 namespace info {
 
-// 1..255 a typed character; 256 + scan code an extended key; 513..525 mouse buttons;
-// 600..615 window events (made by the windows, never read).
+// 1..255 a typed character; 256 + scan code an extended key; 513..525 mouse buttons; 526 and
+// 527 one notch of the mouse wheel; 600..615 window events (made by the windows, never read).
 using InputEvent = std::uint16_t;
 
 namespace event {
@@ -49,6 +49,8 @@ inline constexpr InputEvent All_Buttons = 519;
 inline constexpr InputEvent Left_Double = 523;
 inline constexpr InputEvent Right_Double = 524;
 inline constexpr InputEvent Middle_Double = 525;
+inline constexpr InputEvent Wheel_Up = 526;  // one notch away from the user
+inline constexpr InputEvent Wheel_Down = 527;
 
 inline constexpr InputEvent Window_Closed = 600;   // the close icon was clicked; window removed
 inline constexpr InputEvent Window_Moved = 601;    // dragged by its top line
@@ -73,8 +75,8 @@ class InputReader {
   // Looks for a mouse driver once, now, and leaves the pointer hidden.
   explicit InputReader(pc::Machine& machine);
 
-  // Waits for the next key press or mouse button. A held button reports its event again on
-  // every call.
+  // Waits for the next key press, mouse button or wheel notch. A held button reports its event
+  // again on every call; a wheel turned by several notches gives one event for each.
   InputEvent Read_Event();
   // The cell (1-based) of the last mouse event.
   int Mouse_Column() const { return column_; }
@@ -102,6 +104,8 @@ class InputReader {
  private:
   InputEvent Key_Event();
   InputEvent Mouse_Event();
+  // One notch of what the driver counted, if any is left.
+  bool Take_Wheel_Notch(InputEvent& e);
 
   pc::Machine& machine_;
   bool enhanced_;
@@ -114,6 +118,7 @@ class InputReader {
   bool had_mouse_event_ = false;
   bool held_ = false;  // the last event was a button that may still be held
   std::uint32_t last_mouse_ticks_ = 0;
+  int wheel_left_ = 0;  // notches read from the driver, not yet reported
 };
 
 // Whether this event came from the mouse buttons.

@@ -29,6 +29,13 @@ bool TextScroll::Act(InputEvent e, int column, int row) {
     case event::Scroll_Down:
       if (Top < Total) ++Top;
       break;
+    // The wheel goes as far as the arrows would in three steps.
+    case event::Wheel_Up:
+      if (Top > 1) Top = std::max(Top - Wheel_Lines, 1);
+      break;
+    case event::Wheel_Down:
+      if (Top < Total) Top = std::min(Top + Wheel_Lines, Total);
+      break;
     case event::PgUp:
       if (Top > 1) Top = std::max(Top - Rows, 1);
       break;

@@ -11,6 +11,9 @@
 namespace info {
 
 struct TextScroll {
+  // Lines one notch of the mouse wheel scrolls.
+  static constexpr std::int32_t Wheel_Lines = 3;
+
   std::int32_t Top = 1;      // the line in the first row
   std::int32_t Total = 1;    // lines in the text
   std::int32_t Left = 1;     // the first character shown in each row

@@ -28,4 +28,9 @@ void Mouse::Release(MouseButton b) {
   ++releases_[static_cast<int>(b)];
 }
 
+void Mouse::Turn_Wheel(int notches) {
+  wheel_ = std::clamp(wheel_ + std::clamp(notches, -2 * Wheel_Limit, 2 * Wheel_Limit), -Wheel_Limit,
+                      Wheel_Limit);
+}
+
 }  // namespace pc

@@ -1,6 +1,8 @@
 // The mouse driver (int 33h) as the program sees it: present or not, the buttons held, the
-// pointer in virtual pixels (640 x 200, 8 per text cell), the show/hide counter and the press and
-// release counts per button since they were last read.
+// pointer in virtual pixels (640 x 200, 8 per text cell), the show/hide counter, the press and
+// release counts per button since they were last read, and the wheel: as wheel-aware drivers
+// report it, a signed count of notches since the last reading, handed over with the button
+// status (function 03h, in BH) and cleared by that reading.
 #pragma once
 
 #include <array>
@@ -48,10 +50,20 @@ class Mouse {
     releases_ = {};
   }
 
-  // Front-end side: the hardware moved or a button changed.
+  // The wheel's notches since the last call, which clears them: negative turned away from the
+  // user (up), positive towards (down). Like the driver's byte, the count stops at its limits.
+  int Take_Wheel() {
+    const int n = wheel_;
+    wheel_ = 0;
+    return n;
+  }
+  static constexpr int Wheel_Limit = 127;
+
+  // Front-end side: the hardware moved, a button changed or the wheel turned.
   void Move_To(int x, int y);
   void Press(MouseButton b);
   void Release(MouseButton b);
+  void Turn_Wheel(int notches);
 
  private:
   static int Take(std::array<int, 3>& counts, MouseButton b) {
@@ -68,7 +80,18 @@ class Mouse {
   std::uint8_t down_ = 0;
   std::array<int, 3> presses_{};
   std::array<int, 3> releases_{};
+  int wheel_ = 0;
   std::uint64_t set_count_ = 0;
 };
+
+// One notch of the wheel for a program that reads the driver's count and gives it out a notch
+// at a time: `left` is what it read and has not given out yet. -1 for a notch up, +1 for one
+// down, 0 when the wheel has not turned.
+inline int Next_Wheel_Notch(Mouse& mouse, int& left) {
+  if (left == 0) left = mouse.Take_Wheel();
+  const int notch = (left > 0) - (left < 0);
+  left -= notch;
+  return notch;
+}
 
 }  // namespace pc

@@ -54,6 +54,11 @@ bool KeyReader::Take_Mouse(KeyCode& code) {
     return button_event(pc::MouseButton::Right, key::Mouse_Right_Button);
   if (mouse.Is_Down(pc::MouseButton::Left))
     return button_event(pc::MouseButton::Left, key::Mouse_Left_Button);
+  if (const int notch = pc::Next_Wheel_Notch(mouse, wheel_left_); notch != 0) {
+    code = notch < 0 ? key::Up : key::Down;
+    extended_ = true;
+    return true;
+  }
 
   const int rows = mouse.Y() / Cell - (Centre_Row - 1);
   const int columns = mouse.X() / Cell - (Centre_Column - 1);

@@ -27,7 +27,7 @@ class KeyReader {
   // Waits for a key or mouse event. A typed character is its code; an extended key is 128 + its
   // scan code (scan + 6 above 127), and keys without a code are skipped. The mouse pointer is
   // put back at the centre on every call, so any move away from it is reported as a direction.
-  // The hook gets the code last and may change it.
+  // Each notch of the wheel is the Up or Down key. The hook gets the code last and may change it.
   KeyCode Read_Key();
   // Whether the last code was an extended key or a mouse event rather than a typed character.
   bool Extended_Key() const { return extended_; }
@@ -48,6 +48,7 @@ class KeyReader {
   bool mouse_present_;
   bool extended_ = false;
   int threshold_ = 1;
+  int wheel_left_ = 0;  // notches read from the driver, not yet given as keys
   KeyHook hook_;
 };
 

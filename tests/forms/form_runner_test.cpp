@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "forms/application_file.h"
@@ -51,6 +52,14 @@ struct FormTest : testing::Test {
     for (const forms::FormField& f : form.fields)
       if (test::Attr_At(m, f.column, f.row) == screen::Attribute(15, 1)) found = found ? -1 : f.id;
     return found < 0 ? 0 : found;
+  }
+
+  // A checkpoint: field `id` of the form is the current one and shows its help text.
+  std::function<void()> At_Field(const ApplicationForm& form, int id) {
+    return [this, &form, id] {
+      EXPECT_EQ(Current_Id(m, form), id);
+      EXPECT_TRUE(Help_Shown(m, form.fields[id - 1])) << "help of field " << id;
+    };
   }
 
   static std::string Pads(std::size_t n) { return std::string(n, '\xFA'); }
@@ -100,12 +109,7 @@ TEST_F(FormTest, EveryFormShowsItsFieldsHelpAndStatusLineOverItsBackdrop) {
 
 TEST_F(FormTest, FieldsWalkInIdOrderAndWrapAroundAtBothEnds) {
   const ApplicationForm& form = forms::CourierForm;
-  const auto at = [&](int id) {
-    return [&, id] {
-      EXPECT_EQ(Current_Id(m, form), id);
-      EXPECT_TRUE(Help_Shown(m, form.fields[id - 1])) << "help of field " << id;
-    };
-  };
+  const auto at = [&](int id) { return At_Field(form, id); };
   script.Key(k::Up)
       .Then(at(19))
       .Key(k::Down)
@@ -122,6 +126,28 @@ TEST_F(FormTest, FieldsWalkInIdOrderAndWrapAroundAtBothEnds) {
       .Then(at(2))
       .Key(k::Esc);
   Run(form);
+}
+
+// A notch of the wheel moves to the field before or after, as Up and Down do, and what is typed
+// next goes into the field it reached.
+TEST_F(FormTest, TheWheelWalksTheFieldsAsUpAndDownDo) {
+  const ApplicationForm& form = forms::CoderForm;
+  const auto at = [&](int id) { return At_Field(form, id); };
+  script.Wheel(-1)
+      .Then(at(13))
+      .Wheel(1)
+      .Then(at(1))
+      .Wheel(3)
+      .Then(at(4))
+      .Type("four")
+      .Wheel(-2)
+      .Then(at(2))
+      .Type("two")
+      .Key(k::F(10));
+  Run(form);
+  std::string expected = "\r\ntwo\r\n\r\nfour\r\n";
+  for (int id = 5; id <= 13; ++id) expected += "\r\n";
+  EXPECT_EQ(dir.Read("-cod.vkc"), expected);
 }
 
 TEST_F(FormTest, F10WritesTheAnswersUnderTheHandlesNameAndGivesTheMenuBack) {

@@ -63,6 +63,12 @@ TEST(TextScroll, KeysAndClicksMoveByTheTable) {
       {"horizontal track, last cell", Window(10, 255), 615, 56, 56, 1, 255},
       {"horizontal track, middle", Window(10, 255), 615, 28, 56, 1, 127},
       {"F5 is not a browse key", Window(100, 80, 9, 9), 319, 0, 0, 9, 9},
+      {"wheel up", Window(100, 80, 7, 5), 526, 40, 12, 4, 5},
+      {"wheel up stops at line 1", Window(100, 80, 3), 526, 0, 0, 1, 1},
+      {"wheel up at the top", Window(100, 80), 526, 0, 0, 1, 1},
+      {"wheel down", Window(100, 80, 7, 5), 527, 40, 12, 10, 5},
+      {"wheel down puts the last line alone on top", Window(100, 80, 98), 527, 0, 0, 100, 1},
+      {"wheel down no further", Window(100, 80, 100), 527, 0, 0, 100, 1},
   };
   for (Case c : cases) {
     const TextScroll before = c.before;

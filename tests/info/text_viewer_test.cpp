@@ -224,6 +224,32 @@ TEST_F(TextViewerTest, ScrollBarsShowWhereTheWindowStandsAndAnswerClicks) {
   EXPECT_EQ(m.heap().Mem_Avail(), pc::Heap::Default_Free_Bytes);
 }
 
+// A notch of the wheel scrolls three lines, within the limits of the arrow keys, wherever the
+// pointer is; the bar's slider follows.
+TEST_F(TextViewerTest, TheWheelScrollsThreeLinesANotch) {
+  dir.Write("VKCNEWS.NOT", Thirty_Lines());
+  const auto top_is = [&](int line) {
+    return [&, line] {
+      EXPECT_EQ(Row(1), Line_Of_Thirty(line).substr(0, 59));
+      EXPECT_EQ(Row(18), line + 17 <= 30 ? Line_Of_Thirty(line + 17).substr(0, 59) : Padded(""));
+    };
+  };
+  script.Wheel(1).Then(top_is(4));
+  script.Wheel(3).Then(top_is(13)).Then([&] {
+    EXPECT_NE(Char(70, 5), 8);  // the slider has left the track's first cell
+    int slider = 0;
+    for (int y = 6; y <= 19; ++y) slider += Char(70, y) == 8 ? 1 : 0;
+    EXPECT_EQ(slider, 1);
+  });
+  script.Mouse_To(3, 24).Wheel(-2).Then(top_is(7));
+  script.Wheel(-5).Then(top_is(1));
+  script.Wheel(10).Then(top_is(30));  // the last line alone on top, as Down leaves it
+  script.Wheel(1).Then(top_is(30)).Key(k::Up).Then(top_is(29));
+  script.Key(k::Esc);
+  EXPECT_FALSE(rig.Run([&] { info::Show_News(services); }));
+  Expect_Screen_As_Before();
+}
+
 TEST_F(TextViewerTest, ZoomResizeAndMoveRepaintTheLines) {
   dir.Write("VKCNEWS.NOT", Thirty_Lines());
   script.Key(k::F(5)).Then([&] {

@@ -127,6 +127,35 @@ TEST_F(MenuTest, MouseMovesWithoutWrapping) {
   }
 }
 
+// A notch of the wheel is Up or Down, wrapping as they do (mouse moves do not wrap).
+TEST_F(MenuTest, TheWheelMovesTheBarAsUpAndDownDo) {
+  struct Case {
+    int start;
+    std::vector<int> turns;  // notches per turn: negative up, positive down
+    int expected;
+  } cases[] = {
+      {3, {-1}, 2}, {1, {-1}, 6}, {3, {1}, 4},       {6, {1}, 1},
+      {1, {3}, 4},  {2, {-4}, 4}, {2, {1, 1, 1}, 5}, {5, {2, -1}, 6},
+  };
+  for (const Case& c : cases) {
+    std::vector<screen::KeyCode> hooked;
+    keys.Set_Key_Hook([&](screen::KeyCode& key) { hooked.push_back(key); });
+    for (int notches : c.turns) rig.script.Wheel(notches);
+    rig.script.Key(k::Enter);
+    std::int16_t pick = static_cast<std::int16_t>(c.start), code = -1;
+    menu.Show_Menu(Main_Menu(), false, pick, code);
+    EXPECT_EQ(pick, c.expected) << "from " << c.start;
+    EXPECT_EQ(code, 0);
+    // The hook sees the arrow keys themselves, one for each notch.
+    std::vector<screen::KeyCode> arrows;
+    for (int n : c.turns)
+      arrows.insert(arrows.end(), static_cast<std::size_t>(n < 0 ? -n : n),
+                    n < 0 ? screen::key::Up : screen::key::Down);
+    arrows.push_back(screen::key::Enter);
+    EXPECT_EQ(hooked, arrows) << "from " << c.start;
+  }
+}
+
 TEST_F(MenuTest, MouseButtonsChooseAndEscape) {
   auto r = Main_Menu();
   std::int16_t pick = 4, code = -1;

@@ -47,6 +47,11 @@ ScriptHost& ScriptHost::Click(pc::MouseButton button) {
   return Mouse_Press(button).Mouse_Release(button);
 }
 
+ScriptHost& ScriptHost::Wheel(int notches) {
+  steps_.push_back(WheelStep{notches});
+  return *this;
+}
+
 ScriptHost& ScriptHost::Pause_Ms(long ms) {
   steps_.push_back(Pause{std::chrono::milliseconds(ms)});
   return *this;
@@ -87,6 +92,8 @@ void ScriptHost::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline
         mouse.Press(b->button);
       else
         mouse.Release(b->button);
+    } else if (auto* w = std::get_if<WheelStep>(&step)) {
+      mouse.Turn_Wheel(w->notches);
     } else if (auto* p = std::get_if<Pause>(&step)) {
       machine.clock().Advance(p->d);
     }

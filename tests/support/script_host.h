@@ -37,6 +37,8 @@ class ScriptHost : public pc::Host {
   ScriptHost& Mouse_Release(pc::MouseButton button);
   // Press now, release at the next wait for input.
   ScriptHost& Click(pc::MouseButton button);
+  // Turns the wheel where the pointer is: negative notches up (away from the user), positive down.
+  ScriptHost& Wheel(int notches);
   // Time passing with no input.
   ScriptHost& Pause_Ms(long ms);
   // Runs when the program next waits for input, before any later step.
@@ -64,11 +66,14 @@ class ScriptHost : public pc::Host {
     pc::MouseButton button;
     bool down;
   };
+  struct WheelStep {
+    int notches;
+  };
   struct Pause {
     pc::Duration d;
   };
   using Checkpoint = std::function<void()>;
-  using Step = std::variant<KeyStep, MouseMove, MouseButtonStep, Pause, Checkpoint>;
+  using Step = std::variant<KeyStep, MouseMove, MouseButtonStep, WheelStep, Pause, Checkpoint>;
 
   std::deque<Step> steps_;
   std::function<void()> feeder_;

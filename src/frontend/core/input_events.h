@@ -1,4 +1,4 @@
-// What the terminal's input turns into before it reaches the PC: keys as the BIOS would store
+// What a front-end's input turns into before it reaches the PC: keys as the BIOS would store
 // them, with the shift flags held while they were pressed, and mouse reports in terminal cells.
 #pragma once
 
@@ -17,13 +17,19 @@ struct KeyEvent {
 };
 
 struct MouseEvent {
-  enum class Kind : std::uint8_t { Move, Press, Release };
+  enum class Kind : std::uint8_t { Move, Press, Release, Wheel };
   Kind kind = Kind::Move;
   pc::MouseButton button = pc::MouseButton::Left;  // for presses and releases
   int column = 0;                                  // terminal cell, 0-based
   int row = 0;
+  int notches = 0;  // for the wheel: negative turned up (away from the user), positive down
   bool operator==(const MouseEvent&) const = default;
 };
+
+// What any front-end reports when the wheel turns by `notches` with the pointer over a cell.
+constexpr MouseEvent Wheel_Turned(int notches, int column, int row) {
+  return {MouseEvent::Kind::Wheel, pc::MouseButton::Left, column, row, notches};
+}
 
 using InputEvent = std::variant<KeyEvent, MouseEvent>;
 

@@ -20,7 +20,7 @@ void InputFeed::Add(const InputEvent& event) {
 }
 
 void InputFeed::Add_Mouse(const MouseEvent& event) {
-  if (event.kind == MouseEvent::Kind::Move) {
+  if (event.kind == MouseEvent::Kind::Move || event.kind == MouseEvent::Kind::Wheel) {
     if (mouse_.size() < Mouse_Capacity) mouse_.push_back(event);
     return;
   }
@@ -77,8 +77,9 @@ bool InputFeed::Deliver_Mouse(pc::Mouse& mouse, Origin origin) {
   std::array<bool, 3> changed{};  // buttons that went down or up in this turn
   for (; !mouse_.empty(); mouse_.pop_front()) {
     const MouseEvent& m = mouse_.front();
-    const bool usable = mouse.Present() && (m.kind == MouseEvent::Kind::Move ||
-                                            static_cast<int>(m.button) < mouse.Button_Count());
+    const bool button = m.kind == MouseEvent::Kind::Press || m.kind == MouseEvent::Kind::Release;
+    const bool usable =
+        mouse.Present() && (!button || static_cast<int>(m.button) < mouse.Button_Count());
     if (!usable) continue;  // no driver, or a button the driver does not have
     const int column = std::clamp(m.column - origin.column, 0, pc::Video::Columns - 1);
     const int row = std::clamp(m.row - origin.row, 0, pc::Video::Rows - 1);
@@ -87,6 +88,14 @@ bool InputFeed::Deliver_Mouse(pc::Mouse& mouse, Origin origin) {
       if (moved) break;
       moved = true;
       Move_Pointer(mouse, column, row);
+    } else if (m.kind == MouseEvent::Kind::Wheel) {
+      // The wheel turns where the pointer is; a report from another cell moves it there first.
+      if (!pointer_known_ || column != pointer_column_ || row != pointer_row_) {
+        if (moved) break;
+        moved = true;
+        Move_Pointer(mouse, column, row);
+      }
+      mouse.Turn_Wheel(m.notches);
     } else {
       if (changed[b]) break;
       changed[b] = true;

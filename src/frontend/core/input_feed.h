@@ -8,7 +8,8 @@
 // from those of keys still unread waits until they are read.
 //
 // Mouse reports the PC could not have seen at once wait for the next turn: the release of a
-// button pressed in the same turn, and a second move. The terminal reports where the pointer
+// button pressed in the same turn, and a second move. Wheel notches add up in the driver's count
+// until the program reads it. The terminal reports where the pointer
 // is; the program's recentring (Read_Key puts the pointer back in the middle) is kept by moving
 // the driver's pointer by the cells the terminal's pointer moved since, and a press puts it
 // where the terminal's pointer is.
@@ -34,8 +35,9 @@ class InputFeed {
   // Keys typed ahead of the program, beyond the BIOS buffer's own, unless told otherwise: room
   // for a script of keys sent at once.
   static constexpr std::size_t Default_Key_Capacity = 4096;
-  // Mouse reports waiting for their turn. A move or a press beyond them is dropped; a release
-  // never is (it follows a press that was kept, so there are at most three more).
+  // Mouse reports waiting for their turn. A move, a turn of the wheel or a press beyond them is
+  // dropped; a release never is (it follows a press that was kept, so there are at most three
+  // more).
   static constexpr std::size_t Mouse_Capacity = 256;
 
   explicit InputFeed(std::size_t key_capacity = Default_Key_Capacity)

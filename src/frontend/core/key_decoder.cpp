@@ -124,10 +124,21 @@ MouseEvent Mouse(MouseEvent::Kind kind, pc::MouseButton button, int x, int y) {
   return {kind, button, x > 1 ? x - 1 : 0, y > 1 ? y - 1 : 0};
 }
 
-// Button bits of a mouse report: 0 left, 1 middle, 2 right, 3 none; +32 motion; +64 wheel.
+// Button bits of a mouse report: 0 left, 1 middle, 2 right, 3 none; +4 Shift, +8 Meta, +16 Ctrl;
+// +32 motion; +64 the wheel (64 up, 65 down, 66 and 67 sideways); +128 buttons 8 to 11.
 void Mouse_Report(int b, bool release, int x, int y, std::vector<InputEvent>& out) {
   using Kind = MouseEvent::Kind;
-  if (b & (64 | 128)) return;  // the wheel and extra buttons mean nothing to the PC's mouse
+  if (b & 128) return;  // extra buttons mean nothing to the PC's mouse
+  if (b & 64) {
+    // A notch has no release, and the PC's wheel turns only up and down.
+    const int wheel = b & 3;
+    if (!release && wheel < 2) {
+      MouseEvent turned = Mouse(Kind::Wheel, pc::MouseButton::Left, x, y);
+      turned.notches = wheel == 0 ? -1 : 1;
+      out.push_back(turned);
+    }
+    return;
+  }
   if (b & 32) {
     out.push_back(Mouse(Kind::Move, pc::MouseButton::Left, x, y));
     return;

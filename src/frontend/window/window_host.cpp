@@ -236,15 +236,25 @@ void WindowHost::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       Mouse_Event(Kind::Release, event.button.button, event.button.x, event.button.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      // SDL counts away from the user as positive; the PC's driver counts it as negative.
+      const int away =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (away != 0) Mouse_Event(Kind::Wheel, 0, x, y, -away);
+      break;
+    }
     default:
       break;
   }
 }
 
-void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y) {
+void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y, int notches) {
   core::MouseEvent m;
   m.kind = kind;
-  if (kind != core::MouseEvent::Kind::Move) {
+  m.notches = notches;
+  if (kind == core::MouseEvent::Kind::Press || kind == core::MouseEvent::Kind::Release) {
     if (button == SDL_BUTTON_LEFT)
       m.button = pc::MouseButton::Left;
     else if (button == SDL_BUTTON_RIGHT)

@@ -86,7 +86,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   void Draw(const pc::Machine& machine, pc::Duration now);
   bool Blinks(const pc::Video& video) const;
   void Handle(const SDL_Event& event);
-  void Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y);
+  void Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y, int notches = 0);
   void Toggle_Full_Screen();
 
   WindowOptions options_;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "frontend/core/key_decoder.h"
+#include "info/input_events.h"
 #include "pc/pc_keys.h"
 #include "screen/key_reader.h"
 #include "screen/text_screen.h"
@@ -255,10 +256,69 @@ TEST(TerminalInputFeed, WithoutAMouseDriverOnlyKeysArrive) {
   FeedHost host;
   pc::Machine machine(host);
   host.feed.Add(MouseEvent{Kind::Press, MouseButton::Left, 1, 1});
+  host.feed.Add(frontend::core::Wheel_Turned(2, 1, 1));
   host.feed.Add(KeyEvent{k::Esc});
   EXPECT_TRUE(host.feed.Deliver(machine, {}));
   EXPECT_FALSE(machine.mouse().Is_Down(MouseButton::Left));
+  EXPECT_EQ(machine.mouse().Take_Wheel(), 0);
   EXPECT_EQ(machine.keyboard().Read_Enhanced(), k::Esc);
+}
+
+// The notches of one turn add up in the driver's count; a report from a cell the pointer is not
+// on moves it there first, and a second move waits for the next turn as moves do.
+TEST(TerminalInputFeed, WheelNotchesAddUpWhereThePointerIs) {
+  using frontend::core::Wheel_Turned;
+  FeedRig rig;
+  pc::Mouse& mouse = rig.machine.mouse();
+  InputFeed& feed = rig.host.feed;
+  const Origin origin{10, 2};
+  feed.Add(MouseEvent{Kind::Move, MouseButton::Left, 30, 7});
+  feed.Add(Wheel_Turned(1, 30, 7));
+  feed.Add(Wheel_Turned(1, 30, 7));
+  feed.Add(Wheel_Turned(-1, 30, 7));
+  feed.Add(Wheel_Turned(1, 31, 7));  // elsewhere: the second move of the turn
+  EXPECT_TRUE(feed.Deliver(rig.machine, origin));
+  EXPECT_EQ(mouse.X(), 20 * 8);
+  EXPECT_EQ(mouse.Y(), 5 * 8);
+  EXPECT_EQ(mouse.Take_Wheel(), 1);
+  EXPECT_TRUE(feed.Deliver(rig.machine, origin));
+  EXPECT_EQ(mouse.X(), 21 * 8);
+  EXPECT_EQ(mouse.Take_Wheel(), 1);
+  EXPECT_TRUE(feed.Empty());
+  EXPECT_FALSE(feed.Deliver(rig.machine, origin));
+
+  // A wheel spun far faster than the program reads is bounded twice: by the reports kept
+  // waiting, and by the driver's count.
+  for (int i = 0; i < 10000; ++i) feed.Add(Wheel_Turned(-1, 31, 7));
+  EXPECT_LE(feed.Waiting(), InputFeed::Mouse_Capacity);
+  feed.Deliver(rig.machine, origin);
+  EXPECT_EQ(mouse.Take_Wheel(), -pc::Mouse::Wheel_Limit);
+}
+
+// Each notch is one Up or Down for the keyboard service and one wheel event for the pop-ups, and
+// neither reader loses the keys typed around it.
+TEST(TerminalInputFeed, BothReadersTakeTheWheelANotchAtATime) {
+  FeedRig rig;
+  screen::TextScreen text(rig.machine);
+  screen::KeyReader keys(text, rig.machine);
+  info::InputReader events(rig.machine);
+  rig.host.later.assign({InputEvent{KeyEvent{k::Typed('a')}}, Decoded("\x1b[<65;40;13M")[0],
+                         Decoded("\x1b[<65;40;13M")[0], Decoded("\x1b[<64;40;13M")[0],
+                         InputEvent{KeyEvent{k::F(1)}}});
+  EXPECT_EQ(Read_Until(keys, screen::key::F1, 8),
+            (std::vector<screen::KeyCode>{'a', screen::key::Down, screen::key::Down,
+                                          screen::key::Up, screen::key::F1}));
+
+  // Turns within one turn of the host come to what the driver counts: their sum.
+  rig.host.feed.Add(Decoded("\x1b[<64;12;9M")[0]);
+  rig.host.feed.Add(frontend::core::Wheel_Turned(3, 11, 8));
+  rig.host.feed.Add(KeyEvent{k::Esc});
+  std::vector<info::InputEvent> read;
+  for (int i = 0; i < 3; ++i) read.push_back(events.Read_Event());
+  EXPECT_EQ(read, (std::vector<info::InputEvent>{info::event::Wheel_Down, info::event::Wheel_Down,
+                                                 info::event::Esc}));
+  EXPECT_EQ(events.Mouse_Column(), 12);
+  EXPECT_EQ(events.Mouse_Row(), 9);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ std::string Show(const std::vector<InputEvent>& events) {
                     key->shift_flags);
     } else {
       const auto& m = std::get<MouseEvent>(e);
-      std::snprintf(buf, sizeof buf, "[mouse %d %d %d,%d]", static_cast<int>(m.kind),
-                    static_cast<int>(m.button), m.column, m.row);
+      std::snprintf(buf, sizeof buf, "[mouse %d %d %d,%d %+d]", static_cast<int>(m.kind),
+                    static_cast<int>(m.button), m.column, m.row, m.notches);
     }
     s += buf;
   }
@@ -171,7 +171,7 @@ TEST(TerminalKeyDecoder, UnknownSequencesAreSwallowedWhole) {
   const std::string_view unknown[] = {
       "\x1b[99~",       "\x1b[?62;22c", "\x1b[>41;330;0c",
       "\x1b[?1006;1$y", "\x1b[1;2$y",   "\x1bO~",
-      "\x1b[I",         "\x1b[57399u",  "\x1b[<64;3;4M",
+      "\x1b[I",         "\x1b[57399u",  "\x1b[<66;3;4M",
       "\x1b[1 q",       "\xe2\x82\xac", /* €: no code */ "\x1b[9999999999999999;5~",
   };
   for (std::string_view bytes : unknown) {
@@ -307,7 +307,7 @@ TEST(TerminalKeyDecoder, MouseReports) {
   using Kind = MouseEvent::Kind;
   using B = pc::MouseButton;
   const auto events = Decode(
-      "\x1b[<0;10;5M\x1b[<32;12;5M\x1b[<0;12;5m\x1b[<35;80;25M\x1b[<2;1;1M\x1b[<65;3;3M"
+      "\x1b[<0;10;5M\x1b[<32;12;5M\x1b[<0;12;5m\x1b[<35;80;25M\x1b[<2;1;1M"
       "\x1b[<1;4;4M\x1b[M !!\x1b[M#!!");
   EXPECT_EQ(
       Show(events),
@@ -317,6 +317,29 @@ TEST(TerminalKeyDecoder, MouseReports) {
             MouseEvent{Kind::Press, B::Left, 0, 0},  // X10
             MouseEvent{Kind::Release, B::Left, 0, 0}, MouseEvent{Kind::Release, B::Middle, 0, 0},
             MouseEvent{Kind::Release, B::Right, 0, 0}}));
+}
+
+// xterm reports a wheel notch as button 64 (up) or 65 (down), with the modifier bits added, and
+// never its release; 66 and 67 are a wheel turned sideways, which the PC's mouse does not have.
+TEST(TerminalKeyDecoder, WheelReports) {
+  using frontend::core::Wheel_Turned;
+  const struct {
+    std::string_view bytes;
+    std::vector<InputEvent> expected;
+  } cases[] = {
+      {"\x1b[<64;10;5M", {Wheel_Turned(-1, 9, 4)}},
+      {"\x1b[<65;80;25M", {Wheel_Turned(1, 79, 24)}},
+      {"\x1b[<65;1;1M\x1b[<65;1;1M\x1b[<64;2;1M",
+       {Wheel_Turned(1, 0, 0), Wheel_Turned(1, 0, 0), Wheel_Turned(-1, 1, 0)}},
+      {"\x1b[<68;3;3M", {Wheel_Turned(-1, 2, 2)}},  // with Shift
+      {"\x1b[<81;3;3M", {Wheel_Turned(1, 2, 2)}},   // with Ctrl
+      {"\x1b[<64;3;3m", {}},                        // a release no terminal sends
+      {"\x1b[<66;3;3M\x1b[<67;3;3M", {}},           // sideways
+      {"\x1b[<128;3;3M\x1b[<129;3;3M", {}},         // buttons 8 and 9
+      {"\x1b[M`!!\x1b[Ma#!", {Wheel_Turned(-1, 0, 0), Wheel_Turned(1, 2, 0)}},  // X10
+      {"\x1b\x1b[<65;4;4M", {KeyEvent{k::Esc}, Wheel_Turned(1, 3, 3)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.bytes)), Show(c.expected)) << c.bytes;
 }
 
 TEST(TerminalKeyDecoder, Cp437InputIsTakenAsItIs) {
