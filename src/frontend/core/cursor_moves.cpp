@@ -63,8 +63,33 @@ void Append_Cursor_Position(std::string& out, int column, int row) {
   out += 'H';
 }
 
+// The moves of a stream for every margin rule. An art viewer ignores CR but starts a new line
+// at LF, a terminal moves down at LF and back at CR: CR LF is the first column of the next row to
+// all of them, and a further LF in the first column too.
+std::string Any_Margin_Move(int from_column, int from_row, int to_column, int to_row) {
+  std::string best;
+  Append_Cursor_Position(best, to_column, to_row);
+  if (from_column < 0 || from_row < 0) return best;
+  const int dr = to_row - from_row, dc = to_column - from_column;
+  std::string relative;
+  if (dr != 0) Append_Csi(relative, dr > 0 ? dr : -dr, dr > 0 ? 'B' : 'A');
+  if (dc != 0) Append_Csi(relative, dc > 0 ? dc : -dc, dc > 0 ? 'C' : 'D');
+  if (relative.size() < best.size()) best = relative;
+  if (dr > 0 && dr <= 4) {
+    std::string lines = "\r" + std::string(static_cast<std::size_t>(dr), '\n');
+    if (to_column > 0) Append_Csi(lines, to_column, 'C');
+    if (lines.size() < best.size()) best = lines;
+  }
+  return best;
+}
+
 void Append_Cursor_Move(std::string& out, int from_column, int from_row, int to_column, int to_row,
-                        bool basic) {
+                        bool basic, bool any_margin_rule) {
+  if (from_column == to_column && from_row == to_row && from_column >= 0 && from_row >= 0) return;
+  if (any_margin_rule) {
+    out += Any_Margin_Move(from_column, from_row, to_column, to_row);
+    return;
+  }
   std::string best;
   Append_Cursor_Position(best, to_column, to_row);
   if (from_column >= 0 && from_row >= 0) {

@@ -26,6 +26,10 @@ struct Presentation {
   bool meta_sends_escape = true;  // ask xterm to send Alt as an Esc prefix
   // Only the cursor moves every ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, CR, LF and BS.
   bool basic_moves = false;
+  // A picture that comes out the same whatever the reader does at the right margin and with
+  // bare CR, LF and BS (a VT defers the wrap, a DOS console wraps at once and scrolls at the
+  // last cell, an art viewer ignores CR and draws BS): see renderer.cpp.
+  bool any_margin_rule = false;
   // A terminal that cannot place its cursor or show colours (TERM=dumb) cannot show the PC.
   bool full_screen = true;
   // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background (terminfo's `bce`). The

@@ -98,6 +98,7 @@ class Drawing {
     shown_.pen =
         Append_Sgr(out_, shown_.pen, static_cast<std::uint8_t>(back << 4), true, p_->colours);
     out_ += "\x1b[2J";
+    shown_.column = shown_.row = -1;  // some terminals (CTerm) also take the cursor home
     for (std::size_t i = 0; i < shown_.page.size(); i += 2) {
       shown_.page[i] = ' ';
       shown_.page[i + 1] = static_cast<std::uint8_t>(shown_.pen & 0x7F);
@@ -126,6 +127,12 @@ class Drawing {
           continue;
         }
         Move_To(column, row);
+        if (p_->any_margin_rule && left_ + column == layout_->columns - 1 &&
+            top_ + row == layout_->rows - 1) {
+          Blank_Last_Cell(column, row);
+          ++column;
+          continue;
+        }
         const std::size_t at = At(column, row);
         int last = -1;
         if (p_->erase_in_colour && Erasable((*page_)[at], (*page_)[at + 1]))
@@ -137,7 +144,7 @@ class Drawing {
     if (visible_columns_ == Columns && visible_rows_ == Rows) shown_.page_known = true;
     if (cursor.visible) {
       Append_Cursor_Move(out_, shown_.column, shown_.row, left_ + cursor.column, top_ + cursor.row,
-                         p_->basic_moves);
+                         p_->basic_moves, p_->any_margin_rule);
       shown_.column = left_ + cursor.column;
       shown_.row = top_ + cursor.row;
     }
@@ -154,7 +161,8 @@ class Drawing {
 
   std::size_t Move_Bytes(int from_column, int from_row, int to_column, int to_row) const {
     std::string move;
-    Append_Cursor_Move(move, from_column, from_row, to_column, to_row, p_->basic_moves);
+    Append_Cursor_Move(move, from_column, from_row, to_column, to_row, p_->basic_moves,
+                       p_->any_margin_rule);
     return move.size();
   }
 
@@ -163,7 +171,8 @@ class Drawing {
     const int to_column = left_ + column, to_row = top_ + row;
     if (shown_.column == to_column && shown_.row == to_row) return;
     std::string move;
-    Append_Cursor_Move(move, shown_.column, shown_.row, to_column, to_row, p_->basic_moves);
+    Append_Cursor_Move(move, shown_.column, shown_.row, to_column, to_row, p_->basic_moves,
+                       p_->any_margin_rule);
     if (shown_.row == to_row && shown_.column >= left_ && shown_.column < to_column) {
       std::string again;
       for (int c = shown_.column - left_; c < column && again.size() < move.size(); ++c) {
@@ -180,8 +189,31 @@ class Drawing {
   }
 
   // The terminal cell the cursor is in after writing page cell `column`: autowrap is off, so
-  // it stays in the terminal's last column.
-  int After(int column) const { return std::min(left_ + column + 1, layout_->columns - 1); }
+  // it stays in the terminal's last column; where the margin's rule is not known, it is not
+  // known either (-1).
+  int After(int column) const {
+    if (left_ + column + 1 >= layout_->columns)
+      return p_->any_margin_rule ? -1 : layout_->columns - 1;
+    return left_ + column + 1;
+  }
+
+  // The terminal's last cell, where every margin rule agrees: none. A DOS console scrolls when
+  // it is written, so it is erased instead (EL, which such a console knows) in the cell's
+  // background; an art viewer ignores EL, so ESC \ follows, which a terminal takes for a string
+  // terminator with no string to end, and the viewer for a backslash, drawn in the same colour as
+  // its background. The cell shows its background only: a character there cannot be shown on a
+  // DOS console at all. Writing it is recorded as done, so that it is not tried again.
+  void Blank_Last_Cell(int column, int row) {
+    const std::size_t at = At(column, row);
+    const int back = ((*page_)[at + 1] >> 4) & 7;
+    shown_.pen = Append_Sgr(out_, shown_.pen, static_cast<std::uint8_t>(back << 4 | back), false,
+                            p_->colours);
+    out_ += "\x1b[K\x1b\\";
+    shown_.page[at] = (*page_)[at];
+    shown_.page[at + 1] = (*page_)[at + 1];
+    shown_.column = -1;  // the viewer has moved on
+    shown_.row = top_ + row;
+  }
 
   // The bytes of a move from a terminal cell to where the next work is: the next cell that is
   // not right yet after page cell (column, row), or else the visible cursor.

@@ -30,19 +30,6 @@ std::string Idle_Message(pc::Duration limit) {
 
 }  // namespace
 
-core::Presentation Ansi_Bbs_Presentation() {
-  core::Presentation p;
-  p.charset = core::Charset::Cp437;
-  p.colours = core::Colours::EightBold;
-  p.cursor_shapes = core::CursorShapes::Fixed;
-  p.alternate_screen = false;
-  p.mouse = false;
-  p.bracketed_paste = false;
-  p.meta_sends_escape = false;
-  p.basic_moves = true;
-  return p;
-}
-
 DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times)
     : own_clock_(std::make_unique<core::MonotonicClock>()),
       clock_(*own_clock_),
@@ -246,7 +233,10 @@ void DoorHost::Present(pc::Machine& machine, pc::Duration, bool for_input) {
 void DoorHost::Take_Speaker(pc::Machine& machine) {
   if (machine.speaker().Pending_Edges() == 0) return;
   // The caller's terminal has a bell, not a speaker.
-  if (bell_.Take_Edges(machine.speaker().Take_Edges())) Write("\a");
+  if (bell_.Take_Edges(machine.speaker().Take_Edges())) {
+    Write(Ring_Bell(shown_, presentation_));
+    redraw_ = true;  // the cell an art viewer drew the bell on
+  }
 }
 
 void DoorHost::Read_Input() {

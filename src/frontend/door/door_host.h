@@ -20,6 +20,7 @@
 #include "frontend/core/presentation.h"
 #include "frontend/core/renderer.h"
 #include "frontend/core/tty.h"
+#include "frontend/door/ansi_bbs.h"
 #include "frontend/door/cterm_font.h"
 #include "frontend/door/telnet.h"
 #include "pc/host.h"
@@ -50,9 +51,6 @@ struct DoorTimes {
   // How long the last words (a goodbye, the last picture) may take to go out.
   pc::Duration last_words = std::chrono::seconds(2);
 };
-
-// The profile every ANSI-BBS terminal can show.
-core::Presentation Ansi_Bbs_Presentation();
 
 class DoorHost : public pc::Host, private core::HostPort {
  public:

@@ -1,5 +1,6 @@
 // The page as an ANSI-BBS terminal is sent it: code page 437 bytes, eight colours with bold for
-// the bright foregrounds, and only the sequences such terminals know.
+// the bright foregrounds, only the sequences such terminals know, and the same picture on a
+// terminal that defers the wrap and one that wraps at once.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,7 @@
 #include "frontend/core/renderer.h"
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_wire.h"
+#include "frontend/dos_console_model.h"
 #include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
 #include "text/cp437.h"
@@ -60,6 +62,7 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
   const term::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
   std::mt19937 random(11);
   vt::Screen screen(80, 25);
+  dos::Console console;  // the strict reader: the last column wraps at once
   term::TerminalState shown;
   Page page{};
   for (std::size_t i = 0; i < page.size(); i += 2) page[i] = ' ', page[i + 1] = 0x07;
@@ -80,16 +83,23 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
     const std::string problem = test::Not_Ansi_Bbs(out);
     ASSERT_EQ(problem, "") << "frame " << frame;
     screen.Feed(test::Cp437_To_Utf8(out));
+    console.Feed(out);
     for (int row = 0; row < 25; ++row) {
       for (int column = 0; column < 80; ++column) {
         const std::uint8_t ch = page[At(column, row)], attr = page[At(column, row) + 1];
         const vt::Cell& cell = screen.At(column, row);
         const auto sent = static_cast<std::uint8_t>(term::Glyph_Bytes(ch, term::Charset::Cp437)[0]);
-        ASSERT_EQ(cell.ch, text::Cp437_Unicode[sent]) << column << "," << row;
         ASSERT_EQ(cell.pen.back, Ansi((attr >> 4) & 7)) << column << "," << row;
+        const dos::Cell& on_dos = console.At(column, row);
+        ASSERT_EQ(on_dos.back, Ansi((attr >> 4) & 7)) << column << "," << row;
+        // The last cell shows its background only: no rule of every terminal writes it.
+        if (column == 79 && row == 24) continue;
+        ASSERT_EQ(cell.ch, text::Cp437_Unicode[sent]) << column << "," << row;
         if (!term::Is_Blank(ch)) {
           ASSERT_EQ(cell.pen.fore, Ansi(attr & 7)) << column << "," << row;
           ASSERT_EQ(cell.pen.bold, (attr & 8) != 0) << column << "," << row;
+          ASSERT_EQ(on_dos.ch, sent) << column << "," << row;
+          ASSERT_EQ(on_dos.fore, Ansi(attr & 7) | (attr & 8)) << column << "," << row;
         }
       }
     }
@@ -99,6 +109,11 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
     }
     EXPECT_EQ(screen.Cursor_Visible(), cursor.visible);
     EXPECT_EQ(screen.Scrolled(), 0);
+    EXPECT_EQ(console.Scrolled(), 0);
+    if (cursor.visible) {
+      EXPECT_EQ(console.Cursor_Column(), cursor.column);
+      EXPECT_EQ(console.Cursor_Row(), cursor.row);
+    }
   }
 }
 

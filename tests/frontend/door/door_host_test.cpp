@@ -120,7 +120,7 @@ TEST_F(DoorHostTest, SendsThePageAsCp437BytesWithEvery255Doubled) {
       "z";
   for (int i = 0; i < static_cast<int>(row.size()); ++i)
     video.Put_Cell(i + 3, 24, static_cast<std::uint8_t>(row[i]), i % 2 ? 0x1F : 0x4E);
-  video.Put_Cell(79, 24, 0xFF, 0x30);  // the last cell, written without a scroll
+  video.Put_Cell(79, 24, 0xFF, 0x30);  // the last cell, made without a scroll
   EXPECT_EQ(Run([&] { machine_->Delay(20ms); }), std::nullopt);
 
   const std::string wire = Received();
@@ -130,7 +130,8 @@ TEST_F(DoorHostTest, SendsThePageAsCp437BytesWithEvery255Doubled) {
   EXPECT_FALSE(lone);
   EXPECT_TRUE(wire.starts_with(commands));  // the option talk comes first
   EXPECT_TRUE(out.starts_with("\x1b[c\x1b[0m\x1b[?7l\x1b[2J\x1b[H")) << out.substr(0, 30);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\xff'), 4);
+  // The last cell is erased in its background rather than written: 255 goes three times.
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\xff'), 3);
   EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
   vt::Screen screen(80, 25);
   screen.Feed(test::Cp437_To_Utf8(out));

@@ -74,6 +74,10 @@ std::string Not_Ansi_Bbs(std::string_view out) {
       i += end + 1;
       continue;
     }
+    if (rest.starts_with("\x1b\\")) {  // a string terminator with no string: nothing at all
+      ++i;
+      continue;
+    }
     if (!rest.starts_with("\x1b[")) return "escape " + std::string(rest.substr(0, 2));
     std::size_t k = 2;
     while (k < rest.size() && !(rest[k] >= 0x40 && rest[k] <= 0x7E)) ++k;

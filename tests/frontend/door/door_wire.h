@@ -17,7 +17,7 @@ std::string Cp437_To_Utf8(std::string_view bytes);
 
 // Empty when the output holds only what an ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, ED,
 // EL, SGR with 0, 1, 5, 30-37 and 40-47, modes 7 and 25, the device-attributes query, the
-// CTerm font sequences, CR, LF, BS and BEL; otherwise what was not.
+// CTerm font sequences, ST (ESC \), CR, LF, BS and BEL; otherwise what was not.
 std::string Not_Ansi_Bbs(std::string_view out);
 
 }  // namespace test
