@@ -431,9 +431,12 @@ std::vector<std::pair<std::string, int>> Ending_Signals() {
   return all;
 }
 
+// A negative number: Ctrl-C typed while the terminal is too small for the page, which ends the
+// program as that signal would.
 std::vector<std::pair<std::string, int>> Ending_Signals_And_A_Closed_Terminal() {
   std::vector<std::pair<std::string, int>> cases = Ending_Signals();
   cases.emplace_back("closed", 0);
+  cases.emplace_back("CtrlCTooSmall", -SIGINT);
   return cases;
 }
 
@@ -442,9 +445,15 @@ class TerminalTmuxEnding : public TerminalTmux,
                            public testing::WithParamInterface<std::pair<std::string, int>> {};
 
 TEST_P(TerminalTmuxEnding, RestoresAndEndsAtOnce) {
-  const auto& [how, sig] = GetParam();
+  const auto& [how, param] = GetParam();
+  const int sig = param < 0 ? -param : param;
   Tmux t(80, 25, "sh -c " + Quote("ulimit -c 0; " + program_ + "; echo ended=$?; sleep 30"));
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); })) << how;
+  if (param < 0) {
+    t.Do("resize-window -t t -x 60 -y 20");
+    ASSERT_TRUE(Eventually(
+        [&] { return t.Do("capture-pane -p -t t").find("80x25") != std::string::npos; }));
+  }
   const std::string children =
       Shell_Output("cat /proc/" + std::to_string(t.Pane_Pid()) + "/task/*/children");
   const int pid = std::atoi(children.c_str());
@@ -452,6 +461,8 @@ TEST_P(TerminalTmuxEnding, RestoresAndEndsAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   if (sig == 0) {
     t.Do("kill-pane -t t");
+  } else if (param < 0) {
+    t.Keys("C-c");
   } else {
     ::kill(pid, sig);
   }

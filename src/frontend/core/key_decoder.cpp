@@ -98,6 +98,11 @@ Utf8Char Read_Utf8(std::string_view s, std::size_t at) {
   std::size_t i = at;
   ch.code = text::Decode_Utf8(s, i);
   ch.length = length;
+  // An overlong form (a slash in three bytes), a surrogate or a code beyond Unicode is no
+  // character: it must not pass for the one it spells.
+  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch.code < Least[length] || (ch.code >= 0xD800 && ch.code <= 0xDFFF) || ch.code > 0x10FFFF)
+    ch.valid = false;
   return ch;
 }
 

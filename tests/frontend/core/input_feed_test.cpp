@@ -252,6 +252,24 @@ TEST(TerminalInputFeed, ReadKeySeesTerminalMovesAsMovesFromTheCentre) {
   EXPECT_EQ(rig.machine.mouse().Y(), 5 * 8);
 }
 
+TEST(TerminalInputFeed, TwoMovesInOneReadReachTheDriverOnTwoTurns) {
+  FeedRig rig;
+  InputFeed& feed = rig.host.feed;
+  feed.Add(MouseEvent{Kind::Press, MouseButton::Left, 10, 5});
+  feed.Add(MouseEvent{Kind::Release, MouseButton::Left, 10, 5});
+  while (feed.Deliver(rig.machine, {})) {
+  }
+  ASSERT_EQ(rig.machine.mouse().X(), 10 * 8);
+  // The terminal reports two moves in one read: the PC sees one per turn, as its driver did.
+  for (const InputEvent& e : Decoded("\x1b[<35;13;6M\x1b[<35;15;6M")) feed.Add(e);
+  ASSERT_TRUE(feed.Deliver(rig.machine, {}));
+  EXPECT_EQ(rig.machine.mouse().X(), 12 * 8);
+  EXPECT_EQ(feed.Waiting(), 1u);
+  ASSERT_TRUE(feed.Deliver(rig.machine, {}));
+  EXPECT_EQ(rig.machine.mouse().X(), 14 * 8);
+  EXPECT_TRUE(feed.Empty());
+}
+
 TEST(TerminalInputFeed, WithoutAMouseDriverOnlyKeysArrive) {
   FeedHost host;
   pc::Machine machine(host);

@@ -342,6 +342,31 @@ TEST(TerminalKeyDecoder, WheelReports) {
   for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.bytes)), Show(c.expected)) << c.bytes;
 }
 
+// Bytes that are not UTF-8 type nothing, and the character after them is typed as it is: a
+// broken sequence never swallows the next key or makes one of its own.
+TEST(TerminalKeyDecoder, InvalidUtf8TypesNothingAndSparesWhatFollows) {
+  const struct {
+    const char* what;
+    std::string_view bytes;
+  } cases[] = {
+      {"overlong C0 lead", "\xC0\x80"},
+      {"overlong C1 lead", "\xC1\xBF"},
+      {"overlong three bytes", "\xE0\x80\xAF"},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF"},
+      {"surrogate", "\xED\xA0\x80"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+      {"F5 lead", "\xF5\x80\x80\x80"},
+      {"FF", "\xFF"},
+      {"lone continuation", "\x80"},
+      {"lead cut short by ASCII", "\xE2\x82"},
+      {"two-byte lead cut short", "\xC3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Show(Decode(std::string(c.bytes) + "a")), Show({KeyEvent{{0x1E, 'a'}}})) << c.what;
+    EXPECT_EQ(Show(Decode(c.bytes)), "") << c.what;
+  }
+}
+
 TEST(TerminalKeyDecoder, Cp437InputIsTakenAsItIs) {
   EXPECT_EQ(Show(Decode("\x84\xc4", false)), Show({KeyEvent{{0, 0x84}}, KeyEvent{{0, 0xC4}}}));
   EXPECT_EQ(Show(Decode("\x1b\x84", false)), "");  // Alt with a character no key has

@@ -42,6 +42,14 @@ class DoorHostTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(host_->Start(error)) << error;
   }
+  // The same on virtual time: minutes pass at once when the caller sends nothing.
+  void Open_On_Virtual_Time(frontend::door::SessionRules rules = {},
+                            frontend::door::DoorTimes times = {}) {
+    host_.emplace(frontend::door::Connection{door_, door_, true}, rules, times, clock_);
+    machine_.emplace(*host_);
+    std::string error;
+    ASSERT_TRUE(host_->Start(error)) << error;
+  }
 
   // Runs `body` on the machine; the exit code if it ended the program.
   std::optional<int> Run(const std::function<void()>& body) {
@@ -107,6 +115,7 @@ class DoorHostTest : public ::testing::Test {
 
   int door_ = -1;
   int caller_ = -1;
+  frontend::core::ManualClock clock_;
   std::optional<DoorHost> host_;
   std::optional<pc::Machine> machine_;
 };
@@ -194,17 +203,18 @@ TEST_F(DoorHostTest, AHangUpFoundWhileWritingEndsTheProgramToo) {
 
 TEST_F(DoorHostTest, TheCallersTimeRunningOutEndsTheDoorWithAGoodbye) {
   frontend::door::SessionRules rules;
-  rules.time_left = 300ms;
-  const auto start = std::chrono::steady_clock::now();  // the time counts from the door's start
-  Open(rules);
+  rules.time_left = 45min;
+  rules.idle_limit = 60min;
+  Open_On_Virtual_Time(rules);
   EXPECT_EQ(Run([&] {
               for (;;) {
                 Send("x");  // a busy caller is not idle, but the time is the board's
                 Read_Keys(1);
+                machine_->Delay(1min);
               }
             }),
             0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_EQ(clock_.Now(), 45min);  // counted from the door's start
   const std::string out = Received();
   EXPECT_NE(
       out.find("\x1b[0m\x1b[2J\x1b[HYour time on the board is up for this call. Goodbye!\r\n"),
@@ -215,20 +225,47 @@ TEST_F(DoorHostTest, TheCallersTimeRunningOutEndsTheDoorWithAGoodbye) {
 
 TEST_F(DoorHostTest, AnIdleCallerIsDroppedCountingFromTheLastKey) {
   frontend::door::SessionRules rules;
-  rules.idle_limit = 300ms;
-  const auto start = std::chrono::steady_clock::now();
-  Open(rules);
+  rules.idle_limit = 10min;
+  Open_On_Virtual_Time(rules);
   std::vector<pc::KeyWord> keys;
   EXPECT_EQ(Run([&] {
-              machine_->Delay(200ms);
+              machine_->Delay(3min);
               Send("\x1b[A");
               keys = Read_Keys(1);
-              Read_Keys(1, 5000ms);
+              Read_Keys(1, 2h);
             }),
             0);
   EXPECT_EQ(keys, std::vector<pc::KeyWord>{k::Up});
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
-  EXPECT_NE(Received().find(": the door closes. Goodbye!\r\n"), std::string::npos);
+  EXPECT_EQ(clock_.Now(), 13min);
+  EXPECT_NE(Received().find("No key for 10 minutes: the door closes. Goodbye!\r\n"),
+            std::string::npos);
+}
+
+TEST_F(DoorHostTest, ACallerWhoStopsReadingIsHungUpWithoutBlockingTheDoor) {
+  // Little room on the line, and a caller who reads nothing.
+  const int small = 4096;
+  ASSERT_EQ(::setsockopt(door_, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+  ASSERT_EQ(::setsockopt(caller_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  frontend::door::DoorTimes times;
+  times.stalled_output = 60s;
+  Open_On_Virtual_Time({}, times);
+  int pictures = 0;
+  EXPECT_EQ(Run([&] {
+              // A page that changes all over every second, as an animation would.
+              for (std::uint8_t n = 0;; ++n, ++pictures) {
+                for (int row = 0; row < 25; ++row)
+                  for (int column = 0; column < 80; ++column)
+                    machine_->video().Put_Cell(column, row, static_cast<std::uint8_t>('A' + n % 26),
+                                               static_cast<std::uint8_t>(n % 7 + 1));
+                machine_->Delay(1s);
+              }
+            }),
+            0);
+  EXPECT_TRUE(host_->Hung_Up());
+  // The output stopped going out within the first pictures; 60 s later the caller is gone.
+  EXPECT_GE(clock_.Now(), 60s);
+  EXPECT_LE(clock_.Now(), 70s);
+  EXPECT_GE(pictures, 59);
 }
 
 constexpr std::string_view Cterm_Answer = "\x1b[=67;84;101;114;109;1;316c";
