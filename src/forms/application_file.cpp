@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "forms/held_signals.h"
 #include "text/cp437.h"
 
 namespace forms {
@@ -128,6 +129,9 @@ std::optional<SaveFailure> Write_Application_File(const ApplicationForm& form,
 
   // The host sees the handle's characters as their Unicode forms; the content stays CP437.
   const std::filesystem::path target = directory / text::Cp437_To_Utf8(name);
+  // A signal that ends the program takes effect once the temporary file is renamed into place or
+  // removed, never in between, where it would stay behind.
+  const HeldSignals hold;
   TemporaryFile file;
   if (!file.Create(target) || !file.Write_All(Application_File_Content(answers)) ||
       !file.Flush_And_Close() || !file.Rename_To(target))

@@ -2,6 +2,8 @@
 // form's suffix. The handle comes from outside, so a name that a DOS file system would refuse
 // is refused here too, and the file is written under a temporary name and renamed into place:
 // an existing file is either kept or wholly replaced, and a failed save leaves nothing behind.
+// Signals from outside wait until the temporary file is renamed or removed, so a program ended
+// during a save leaves no temporary file either.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,28 @@
+// Signals held back for a few system calls that must not be cut short: while an object of this
+// kind lives, every signal that can arrive from outside waits, and it is delivered (its handler
+// run, or the process ended) when the object goes. The faults a thread causes itself (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) are never held.
+//
+// It holds them for the calling thread; threads that take no signals at all (every helper thread
+// of this program, see the sound search) leave the process's signals to it.
+#pragma once
+
+#include <signal.h>
+
+namespace forms {
+
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  // Every signal that can arrive from outside: the set to hold.
+  static sigset_t From_Outside();
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace forms
