@@ -100,6 +100,8 @@ std::string Application_File_Name(const ApplicationForm& form, std::string_view 
 }
 
 std::optional<std::string> Unacceptable_Name(std::string_view prefix) {
+  // On the host such a name would also be a hidden file, which the board's sysop would miss.
+  if (prefix.starts_with('.')) return "A file name cannot start with a dot.";
   for (char c : prefix) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127)

@@ -19,8 +19,8 @@ namespace forms {
 // The file name as CP437 text: the handle without its blanks, its first characters, the suffix.
 std::string Application_File_Name(const ApplicationForm& form, std::string_view handle);
 
-// Why a name cannot be a file name, or nothing when it can: the handle's part may not hold a
-// control character or one of  " * + , / : ; < = > ? [ \ ] |
+// Why a name cannot be a file name, or nothing when it can: the handle's part may not start with
+// a dot, nor hold a control character or one of  " * + , / : ; < = > ? [ \ ] |
 std::optional<std::string> Unacceptable_Name(std::string_view prefix);
 
 // The bytes of the file: every answer followed by CR LF.

@@ -34,7 +34,10 @@ TEST(ApplicationFile, NameIsTheHandleWithoutBlanksCutToItsPrefixThenTheSuffix) {
 TEST(ApplicationFile, NamesADosFileSystemRefusesAreRefused) {
   for (char c : std::string("\"*+,/:;<=>?[\\]|\x01\x1F\x7F"))
     EXPECT_TRUE(forms::Unacceptable_Name(std::string("ab") + c)) << int(c);
-  for (const char* fine : {"", "Zip", "a.b", "..", "\xE0\x8A\xFF", "-_~!"})
+  // A leading dot would also hide the file on the host.
+  for (const char* dotted : {".", "..", ".hid", "./x"})
+    EXPECT_EQ(forms::Unacceptable_Name(dotted), "A file name cannot start with a dot.") << dotted;
+  for (const char* fine : {"", "Zip", "a.b", "a..", "\xE0\x8A\xFF", "-_~!"})
     EXPECT_FALSE(forms::Unacceptable_Name(fine)) << fine;
 }
 
@@ -78,12 +81,18 @@ TEST_F(FileTest, ARefusedNameWritesNothingAnywhere) {
   const std::filesystem::path inner = dir.Path() / "in";
   std::filesystem::create_directory(inner);
   std::filesystem::create_directory(inner / "a");
-  for (const char* handle : {"a/b", "../x", "/etc", "wh?", "a*b", "c:zz"}) {
+  for (const char* handle : {"../x", "/etc", "a*b", "c:zz"}) {
     const auto failure =
         forms::Write_Application_File(forms::CoderForm, Answers(forms::CoderForm, handle), inner);
     ASSERT_TRUE(failure) << handle;
     EXPECT_EQ(failure->file, forms::Application_File_Name(forms::CoderForm, handle));
-    EXPECT_NE(failure->reason.find("cannot hold the character"), std::string::npos);
+  }
+  for (const test::FileNameCase& c : test::File_Name_Cases) {
+    if (c.refused.empty()) continue;
+    const auto failure = forms::Write_Application_File(c.form, Answers(c.form, c.handle), inner);
+    ASSERT_TRUE(failure) << c.handle;
+    EXPECT_EQ(failure->file, c.file);
+    EXPECT_EQ(failure->reason, c.refused);
   }
   EXPECT_EQ(dir.Names(), std::set<std::string>{"in"});
   EXPECT_TRUE(std::filesystem::is_empty(inner / "a"));

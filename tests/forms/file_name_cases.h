@@ -1,5 +1,5 @@
 // Handles and the application file each is saved under: the handle without blanks, cut to the
-// form's length, then the form's suffix.
+// form's length, then the form's suffix; a name DOS would refuse is not saved.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ struct FileNameCase {
   const forms::ApplicationForm& form;
   std::string handle;  // code page 437
   std::string file;
+  std::string refused = {};  // why the save is refused, as the error box says; empty: saved
 };
 
 inline const FileNameCase File_Name_Cases[] = {
@@ -22,6 +23,12 @@ inline const FileNameCase File_Name_Cases[] = {
     {forms::MemberForm, "     ", "-mem.vkc"},
     {forms::DistroForm, " d  O g\xE0z ", "dOg\xE0-dis.vkc"},
     {forms::DistroForm, "\x8A\xE0 x", "\x8A\xE0x-dis.vkc"},
+    {forms::CoderForm, "a.b", "a.b-cod.vkc"},
+    {forms::CoderForm, ".hid den", ".hid-cod.vkc", "A file name cannot start with a dot."},
+    {forms::HqBoardForm, " ..", "..-hq.vkc", "A file name cannot start with a dot."},
+    {forms::MemberForm, " . x", ".x-mem.vkc", "A file name cannot start with a dot."},
+    {forms::CourierForm, "a/b", "a/b-cou.vkc", "A file name cannot hold the character \"/\"."},
+    {forms::DistroForm, "wh?", "wh?-dis.vkc", "A file name cannot hold the character \"?\"."},
 };
 
 }  // namespace test

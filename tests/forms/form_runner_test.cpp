@@ -150,12 +150,29 @@ TEST_F(FormTest, TheWheelWalksTheFieldsAsUpAndDownDo) {
   EXPECT_EQ(dir.Read("-cod.vkc"), expected);
 }
 
+// A name that cannot be a file name shows the error box and writes nothing; Esc then leaves.
 TEST_F(FormTest, F10WritesTheAnswersUnderTheHandlesNameAndGivesTheMenuBack) {
   for (const test::FileNameCase& c : test::File_Name_Cases) {
     test::TempDir here;
     forms::FormRunner saving{screen, console, keys, editor, here.Path()};
     script.Type(c.handle).Keys({k::Up, k::Up}).Type("2nd last").Key(k::F(10));
+    if (!c.refused.empty()) {
+      script
+          .Then([&] {
+            for (const std::string& line : forms::File_Error_Lines(c.file, c.refused)) {
+              bool found = false;
+              for (int y = 1; y <= 25; ++y)
+                found = found || test::Row_Text(m, y).find(line) != std::string::npos;
+              EXPECT_TRUE(found) << c.file << ": " << line;
+            }
+          })
+          .Keys({k::Enter, k::Esc});
+    }
     ASSERT_FALSE(rig.Run([&] { saving.Run_Form(c.form); }));
+    if (!c.refused.empty()) {
+      EXPECT_TRUE(here.Names().empty()) << c.file;
+      continue;
+    }
     EXPECT_EQ(editor.HotkeyContext(), 1);
     std::string expected = c.handle + "\r\n";
     for (std::size_t id = 2; id <= c.form.fields.size() - 2; ++id) expected += "\r\n";

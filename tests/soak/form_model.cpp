@@ -144,6 +144,7 @@ std::string FormModel::File_Name() const {
 bool FormModel::Name_Acceptable() const {
   constexpr std::string_view Refused = "\"*+,/:;<=>?[\\]|";
   const std::string name = File_Name();
+  if (name.starts_with('.')) return false;
   for (char c : std::string_view(name).substr(0, name.size() - form_->suffix.size())) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127 || Refused.find(c) != std::string_view::npos) return false;

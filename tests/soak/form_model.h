@@ -60,8 +60,8 @@ class FormModel {
   // The file the answers go to, CP437, and what it must hold.
   std::string File_Name() const;
   std::string File_Content() const;
-  // Whether the file system can take that name (no control characters and none of the
-  // characters a DOS name refuses in the handle's part).
+  // Whether the file system can take that name (no leading dot, no control characters and none
+  // of the characters a DOS name refuses in the handle's part).
   bool Name_Acceptable() const;
 
  private:
