@@ -12,20 +12,31 @@ using frontend::core::Repeat;
 using frontend::terminal::RepeatProbe;
 using frontend::terminal::TerminfoFacts;
 
-TEST(TerminalCapabilities, TerminfoTellsErasingAndRepeatingPerTerminalType) {
+TEST(TerminalCapabilities, TerminfoTellsCursorAddressingErasingAndRepeatingPerTerminalType) {
   struct Case {
     const char* term;
-    bool ech, el, bce, rep;
+    const char* entry;
+    bool ansi_cursor, ech, el, bce, rep;
   };
   // Debian's ncurses-base entries.
-  for (const Case c :
-       {Case{"xterm-256color", true, true, true, true}, Case{"linux", true, true, true, false},
-        Case{"tmux-256color", false, true, false, false},
-        Case{"screen-256color", false, true, false, false},
-        Case{"dumb", false, false, false, false},
-        Case{"no-such-terminal", false, false, false, false},
-        Case{"", false, false, false, false}}) {
+  for (const Case c : {
+           Case{"xterm-256color", "xterm-256color", true, true, true, true, true},
+           Case{"linux", "linux", true, true, true, true, false},
+           Case{"tmux-256color", "tmux-256color", true, false, true, false, false},
+           Case{"screen-256color", "screen-256color", true, false, true, false, false},
+           Case{"vt100", "vt100", true, false, true, false, false},  // its cup has padding
+           Case{"vt52", "vt52", false, false, true, false, false},   // ESC Y row column
+           Case{"dumb", "dumb", false, false, false, false, false},  // no cup at all
+           // A name in capitals is its entry's, as whoever typed it meant.
+           Case{"DUMB", "dumb", false, false, false, false, false},
+           Case{"VT52", "vt52", false, false, true, false, false},
+           Case{"XTERM-256color", "xterm-256color", true, true, true, true, true},
+           Case{"no-such-terminal", "", false, false, false, false, false},
+           Case{"", "", false, false, false, false, false},
+       }) {
     const TerminfoFacts f = frontend::terminal::Read_Terminfo(c.term);
+    EXPECT_EQ(f.entry, c.entry) << c.term;
+    EXPECT_EQ(f.ansi_cursor, c.ansi_cursor) << c.term;
     EXPECT_EQ(f.ech, c.ech) << c.term;
     EXPECT_EQ(f.el, c.el) << c.term;
     EXPECT_EQ(f.bce, c.bce) << c.term;
@@ -33,17 +44,64 @@ TEST(TerminalCapabilities, TerminfoTellsErasingAndRepeatingPerTerminalType) {
   }
 }
 
+TEST(TerminalCapabilities, OnlyTheAnsiFormOfCursorAddressingIsTheProgramsOwn) {
+  const std::pair<const char*, bool> cases[] = {
+      {"\x1b[%i%p1%d;%p2%dH", true},
+      {"\x1b[%i%p1%d;%p2%dH$<5>", true},        // padding
+      {"\x9b%i%p1%d;%p2%dH", true},             // 8-bit CSI
+      {"\x1b[%i%p1%02d;%p2%03dH", true},        // leading zeros
+      {"\x1b[%p1%{1}%+%d;%p2%{1}%+%dH", true},  // counted from 1 by hand
+      {"\x1bY%p1%' '%+%c%p2%' '%+%c", false},   // vt52
+      {"\x1b=%p1%' '%+%c%p2%' '%+%c", false},   // adm3a
+      {"\x1b[%p1%d;%p2%dH", false},             // counted from 0
+      {"\x1b[%i%p2%d;%p1%dH", false},           // column first
+      {"\x1b[%i%p1%d;%p2%df", false},           // HVP, not what the program sends
+      {"\x1b&a%p1%dy%p2%dC", false},            // hp
+      {"", false},
+  };
+  for (const auto& [cup, ansi] : cases)
+    EXPECT_EQ(frontend::terminal::Is_Ansi_Cursor_Address(cup), ansi) << cup + 1;
+}
+
+// A terminal that cannot be driven is refused by its terminfo entry; a TERM without one is taken
+// for ANSI.
+TEST(TerminalCapabilities, TerminalsThatCannotPlaceTheCursorAsTheProgramDoesAreRefused) {
+  using frontend::terminal::Choose_Presentation;
+  const std::pair<const char*, bool> cases[] = {
+      {"xterm-256color", true}, {"vt100", true}, {"linux", true}, {"screen", true},
+      {"ansi", true},           {"LINUX", true}, {"", true},      {"no-such-terminal", true},
+      {"dumb", false},          {"DUMB", false}, {"Dumb", false}, {"vt52", false},
+      {"VT52", false},
+  };
+  for (const auto& [term, shown] : cases) {
+    const auto p = Choose_Presentation({term, "", true}, frontend::core::CharsetChoice::Automatic,
+                                       frontend::core::ColourChoice::Automatic,
+                                       frontend::terminal::Read_Terminfo(term));
+    EXPECT_EQ(p.full_screen, shown) << term;
+  }
+  // TERM=LINUX is the console's entry, and gets the console's ways.
+  const auto console = Choose_Presentation(
+      {"LINUX", "", true}, frontend::core::CharsetChoice::Automatic,
+      frontend::core::ColourChoice::Automatic, frontend::terminal::Read_Terminfo("LINUX"));
+  EXPECT_FALSE(console.alternate_screen);
+}
+
 TEST(TerminalCapabilities, ErasingNeedsBackgroundColourErase) {
   using frontend::terminal::Choose_Presentation;
-  const auto choose = [](TerminfoFacts f) {
+  const auto choose = [](bool ech, bool el, bool bce, bool rep) {
+    TerminfoFacts f;
+    f.ech = ech;
+    f.el = el;
+    f.bce = bce;
+    f.rep = rep;
     return Choose_Presentation({"xterm", "", true}, frontend::core::CharsetChoice::Automatic,
                                frontend::core::ColourChoice::Automatic, f);
   };
-  EXPECT_TRUE(choose({true, true, true, true}).erase_in_colour);
-  EXPECT_EQ(choose({true, true, true, true}).repeat, Repeat::Any);
-  EXPECT_FALSE(choose({true, true, false, false}).erase_in_colour);  // vt220: no bce
-  EXPECT_FALSE(choose({false, true, true, false}).erase_in_colour);
-  EXPECT_EQ(choose({}).repeat, Repeat::None);
+  EXPECT_TRUE(choose(true, true, true, true).erase_in_colour);
+  EXPECT_EQ(choose(true, true, true, true).repeat, Repeat::Any);
+  EXPECT_FALSE(choose(true, true, false, false).erase_in_colour);  // vt220: no bce
+  EXPECT_FALSE(choose(false, true, true, false).erase_in_colour);
+  EXPECT_EQ(choose(false, false, false, false).repeat, Repeat::None);
 }
 
 // What a terminal answers to the probe: the screen model repeats every character, as xterm does;

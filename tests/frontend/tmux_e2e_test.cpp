@@ -264,25 +264,33 @@ TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
   }
 }
 
-// A terminal that cannot show the page is refused with one line before anything is sent; an
-// unset TERM still runs as an ANSI terminal.
+// A terminal that cannot show the page is refused with one line before anything is sent,
+// whatever its name's case; an unset TERM, or one without a terminfo entry, still runs as an
+// ANSI terminal.
 TEST_F(TerminalTmux, ADumbTerminalIsRefusedBeforeAnythingIsSent) {
-  const std::string log = testing::TempDir() + "vkc-dumb-" + std::to_string(::getpid());
-  // The program starts only once its output is logged: the pane waits for the test's word.
-  Tmux t(80, 25, "sh -c " + Quote("tmux wait-for logged; " + program_ + "; echo rc=$?; sleep 30"),
-         "TERM=dumb");
-  t.Log_To(log);
-  t.Do("wait-for -S logged");
-  ASSERT_TRUE(Eventually([&] { return t.Row(1).starts_with("rc="); })) << t.Row(0);
-  EXPECT_EQ(t.Row(0).substr(0, 29), "vkcappgen: needs a terminal w");
-  EXPECT_EQ(t.Row(1).substr(0, 4), "rc=1");
-  const std::string bytes = t.Close_Log();
-  EXPECT_NE(bytes.find("rc=1"), std::string::npos) << bytes;
-  EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
-  EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_any_flag}"), "0 0");
+  for (const char* term : {"dumb", "DUMB", "vt52"}) {
+    const std::string log =
+        testing::TempDir() + "vkc-dumb-" + std::to_string(::getpid()) + "-" + term;
+    // The program starts only once its output is logged: the pane waits for the test's word.
+    // Only the program gets the TERM (tmux itself refuses some of them).
+    Tmux t(80, 25,
+           "sh -c " + Quote("tmux wait-for logged; TERM=" + std::string(term) + " " + program_ +
+                            "; echo rc=$?; sleep 30"));
+    t.Log_To(log);
+    t.Do("wait-for -S logged");
+    ASSERT_TRUE(Eventually([&] { return t.Row(1).starts_with("rc="); })) << term << t.Row(0);
+    EXPECT_EQ(t.Row(0).substr(0, 29), "vkcappgen: needs a terminal w") << term;
+    EXPECT_EQ(t.Row(1).substr(0, 4), "rc=1") << term;
+    const std::string bytes = t.Close_Log();
+    EXPECT_NE(bytes.find("rc=1"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << term << ": " << bytes;
+    EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_any_flag}"), "0 0") << term;
+  }
 
   Tmux unset(80, 25, "env -u TERM " + program_);
   EXPECT_TRUE(Eventually([&] { return Menu_Up(unset); }));
+  Tmux unknown(80, 25, "env TERM=no-such-terminal " + program_);
+  EXPECT_TRUE(Eventually([&] { return Menu_Up(unknown); }));
 }
 
 // Help and version that cannot be written are a failure, said on standard error.

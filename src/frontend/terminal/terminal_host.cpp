@@ -63,7 +63,7 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   if (!presentation_.full_screen) {
-    error = "needs a terminal with cursor movement and colours, not TERM=dumb";
+    error = "needs a terminal with ANSI cursor movement and colours, not this TERM";
     return false;
   }
   if (!tty_.Enter_Raw()) {

@@ -6,6 +6,13 @@ namespace frontend::terminal {
 
 using namespace core;
 
+std::string Lower_Case(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang) {
   const std::string_view name = !lc_all.empty() ? lc_all : !lc_ctype.empty() ? lc_ctype : lang;
   // language_TERRITORY.codeset@modifier; a bare name is a codeset only when it is UTF-8's
@@ -45,7 +52,8 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
                       : core::Colours::Sixteen;
       break;
   }
-  const std::string_view term = env.term;
+  // The entry's own name where there is one: a TERM of LINUX is the linux console.
+  const std::string_view term = terminfo.entry.empty() ? env.term : terminfo.entry;
   if (term == "linux" || term.starts_with("linux-")) {
     p.cursor_shapes = core::CursorShapes::LinuxConsole;
     p.alternate_screen = false;
@@ -53,7 +61,9 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
     p.bracketed_paste = false;
     p.meta_sends_escape = false;
   }
-  if (term == "dumb") p.full_screen = false;
+  // A dumb terminal in any case, even where no terminfo entry says so.
+  if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || Lower_Case(term) == "dumb")
+    p.full_screen = false;
   p.erase_in_colour = terminfo.ech && terminfo.el && terminfo.bce;
   p.repeat = terminfo.rep ? core::Repeat::Any : core::Repeat::None;
   // Terminals too old to report a mouse.

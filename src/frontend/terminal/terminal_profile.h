@@ -2,6 +2,7 @@
 // COLORTERM, the locale) and what the terminal's terminfo entry says it can do.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "frontend/core/presentation.h"
@@ -14,10 +15,12 @@ using core::Presentation;
 
 // What the terminal's terminfo entry says it can do.
 struct TerminfoFacts {
-  bool ech = false;  // erase characters
-  bool el = false;   // erase to the end of the line
-  bool bce = false;  // erasing uses the background colour
-  bool rep = false;  // repeat the last character
+  bool ech = false;          // erase characters
+  bool el = false;           // erase to the end of the line
+  bool bce = false;          // erasing uses the background colour
+  bool rep = false;          // repeat the last character
+  std::string entry;         // the name the entry was found under; empty: none was found
+  bool ansi_cursor = false;  // the entry places the cursor as the program does (CSI row;col H)
 };
 
 struct Environment {
@@ -26,15 +29,19 @@ struct Environment {
   bool utf8_locale = true;     // the locale leaves the terminal to UTF-8
 };
 
+// The name with its ASCII capitals in lower case, as terminal types are written.
+std::string Lower_Case(std::string_view name);
+
 // Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) leaves the terminal
 // to UTF-8: yes unless it names another character set. The C and POSIX locales, an unset one and
 // one without a character set name none: what they run in is almost always a UTF-8 terminal.
 // Read from the names, so the locale's tables need not be loaded.
 bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
 
-// Erasing follows the terminfo entry. Repeating is only what the entry claims: the host checks
-// at start what the terminal really repeats, since many terminals that call themselves xterm do
-// not repeat, or repeat ASCII only.
+// A terminal whose entry cannot place the cursor as the program does (dumb, vt52) cannot show
+// the PC; one without an entry is taken for an ANSI terminal. Erasing follows the entry. Repeating
+// is only what the entry claims: the host checks at start what the terminal really repeats, since
+// many terminals that call themselves xterm do not repeat, or repeat ASCII only.
 core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoice charset,
                                        core::ColourChoice colours,
                                        const TerminfoFacts& terminfo = {});
