@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/door/door_wire.h"
 #include "pty_child.h"
-#include "text/cp437.h"
 #include "vt_model.h"
 
 namespace {
@@ -146,14 +146,8 @@ class Program {
       s.Feed(wire_);
       return s;
     }
-    std::string utf8;  // code page 437 as UTF-8 for the model
-    for (char c : wire_) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x80)
-        utf8 += c;
-      else
-        text::Append_Utf8(utf8, text::Cp437_Unicode[b]);
-    }
+    bool lone = false;  // the telnet option talk out, code page 437 as UTF-8 for the model
+    const std::string utf8 = test::Cp437_To_Utf8(test::Telnet_Data(wire_, lone));
     s.Feed(utf8);
     return s;
   }
