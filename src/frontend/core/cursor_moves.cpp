@@ -76,7 +76,9 @@ std::string Any_Margin_Move(int from_column, int from_row, int to_column, int to
   if (dc != 0) Append_Csi(relative, dc > 0 ? dc : -dc, dc > 0 ? 'C' : 'D');
   if (relative.size() < best.size()) best = relative;
   if (dr > 0 && dr <= 4) {
-    std::string lines = "\r" + std::string(static_cast<std::size_t>(dr), '\n');
+    // Built piece by piece: GCC 12 warns falsely of an overlap on "\r" + std::string.
+    std::string lines(static_cast<std::size_t>(dr) + 1, '\n');
+    lines[0] = '\r';
     if (to_column > 0) Append_Csi(lines, to_column, 'C');
     if (lines.size() < best.size()) best = lines;
   }
