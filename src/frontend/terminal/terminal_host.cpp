@@ -142,9 +142,14 @@ void TerminalHost::Enter_Screen() {
 }
 
 void TerminalHost::Relayout(bool always) {
+  // A terminal that does not know its size (0x0) is taken for the page's own, until it says.
+  const std::optional<core::TerminalSize> known = tty_.Size();
   const core::TerminalSize size =
-      tty_.Size().value_or(core::TerminalSize{pc::Video::Columns, pc::Video::Rows});
-  if (!always && size.columns == layout_.columns && size.rows == layout_.rows) return;
+      known.value_or(core::TerminalSize{pc::Video::Columns, pc::Video::Rows});
+  const bool same =
+      known && size_known_ && size.columns == layout_.columns && size.rows == layout_.rows;
+  size_known_ = known.has_value();
+  if (!always && same) return;
   layout_.columns = size.columns;
   layout_.rows = size.rows;
   too_small_ = size.columns < pc::Video::Columns || size.rows < pc::Video::Rows;

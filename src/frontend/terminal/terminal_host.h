@@ -94,6 +94,7 @@ class TerminalHost : public pc::Host, private core::HostPort {
   core::Layout layout_;
   bool active_ = false;
   bool too_small_ = false;
+  bool size_known_ = false;
   bool redraw_ = true;
   std::uint64_t shown_generation_ = 0;
   core::SpeakerOutput* speaker_output_ = nullptr;
