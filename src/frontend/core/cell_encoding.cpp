@@ -35,8 +35,18 @@ GlyphTable Make_Cp437() {
   return t;
 }
 
+GlyphTable Make_Cp437_Cterm() {
+  GlyphTable t = Make_Cp437();
+  for (int c = 1; c < 32; ++c)
+    if (c != 7 && c != 8 && c != 9 && c != 10 && c != 13 && c != 27)
+      t.bytes[c][0] = static_cast<char>(c);
+  t.bytes[127][0] = 127;
+  return t;
+}
+
 const GlyphTable Utf8_Glyphs = Make_Utf8();
 const GlyphTable Cp437_Glyphs = Make_Cp437();
+const GlyphTable Cp437_Cterm_Glyphs = Make_Cp437_Cterm();
 
 // BIOS colour numbers have blue in bit 0 and red in bit 2; ANSI ones the other way round.
 int Ansi(int bios) {
@@ -69,8 +79,9 @@ void Append_Background(std::string& out, int back, Colours colours) {
 }
 
 // The ANSI-BBS pen: bold is the bright half of the foreground, and bold and blink are switched
-// off only by a reset, since ANSI.SYS and the terminals modelled on it know no SGR 22 or 25.
-int Append_Bold_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank) {
+// off only by a reset, since ANSI.SYS and the terminals modelled on it know no SGR 22 or 25
+// (unless `can_unset`: the terminal knows them).
+int Append_Bold_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank, bool can_unset) {
   const int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
   const bool blink = (attr & 0x80) != 0;
   const auto reset = [&] {
@@ -86,13 +97,15 @@ int Append_Bold_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank) {
   const int pen_fore = pen & 0x0F, pen_back = (pen >> 4) & 0x07;
   const bool pen_blink = (pen & 0x80) != 0;
   const int want_fore = blank ? pen_fore : fore;  // a blank shows no foreground
-  if ((pen_fore >= 8 && want_fore < 8) || (pen_blink && !blink)) return reset();
+  if (!can_unset && ((pen_fore >= 8 && want_fore < 8) || (pen_blink && !blink))) return reset();
   std::string codes;
   const auto add = [&](int code) {
     if (!codes.empty()) codes += ';';
     codes += std::to_string(code);
   };
   if (want_fore >= 8 && pen_fore < 8) add(1);
+  if (want_fore < 8 && pen_fore >= 8) add(22);
+  if (!blink && pen_blink) add(25);
   if ((want_fore & 7) != (pen_fore & 7)) add(30 + Ansi(want_fore & 7));
   if (back != pen_back) add(40 + Ansi(back));
   if (blink && !pen_blink) add(5);
@@ -104,11 +117,20 @@ int Append_Bold_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank) {
 }  // namespace
 
 std::string_view Glyph_Bytes(std::uint8_t ch, Charset charset) {
-  return charset == Charset::Utf8 ? Utf8_Glyphs.At(ch) : Cp437_Glyphs.At(ch);
+  switch (charset) {
+    case Charset::Utf8:
+      return Utf8_Glyphs.At(ch);
+    case Charset::Cp437:
+      return Cp437_Glyphs.At(ch);
+    case Charset::Cp437Cterm:
+      break;
+  }
+  return Cp437_Cterm_Glyphs.At(ch);
 }
 
 int Append_Sgr(std::string& out, int pen, std::uint8_t attr, bool blank, Colours colours) {
-  if (colours == Colours::EightBold) return Append_Bold_Sgr(out, pen, attr, blank);
+  if (colours == Colours::EightBold || colours == Colours::EightBoldCterm)
+    return Append_Bold_Sgr(out, pen, attr, blank, colours == Colours::EightBoldCterm);
   const int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
   const bool blink = (attr & 0x80) != 0;
   if (pen == Unknown_Pen) {

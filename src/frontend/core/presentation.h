@@ -8,9 +8,13 @@
 
 namespace frontend::core {
 
-enum class Charset { Utf8, Cp437 };
+// Cp437Cterm: code page 437 with the control codes that CTerm prints (all but NUL, BEL, BS, HT,
+// LF, CR and ESC) sent as themselves, instead of the look-alikes other terminals get.
+enum class Charset { Utf8, Cp437, Cp437Cterm };
 // EightBold: the ANSI-BBS colours, SGR 30-37 and 40-47 with 1 (bold) for a bright foreground.
-enum class Colours { Sixteen, TrueColour, EightBold };
+// EightBoldCterm: the same, with bold and blink switched off by SGR 22 and 25 (which CTerm
+// knows) rather than by a reset.
+enum class Colours { Sixteen, TrueColour, EightBold, EightBoldCterm };
 // Fixed: the terminal's cursor keeps its own shape.
 enum class CursorShapes { Decscusr, LinuxConsole, Fixed };
 // Which characters the terminal repeats for REP (CSI n b) right after printing one of them.

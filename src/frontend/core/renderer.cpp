@@ -264,6 +264,8 @@ class Drawing {
   }
 
   bool Repeatable(std::string_view glyph) const {
+    // REP repeats a graphic character: never a control code some terminal prints as a glyph.
+    if (glyph.size() == 1 && (glyph[0] < 0x20 || glyph[0] == 0x7F) && glyph[0] >= 0) return false;
     if (p_->repeat == Repeat::Any) return true;
     return p_->repeat == Repeat::Ascii && glyph.size() == 1 && glyph[0] >= 0x20 && glyph[0] < 0x7F;
   }

@@ -32,6 +32,21 @@ core::Presentation Ansi_Bbs_Presentation() {
   return p;
 }
 
+// CTerm, by its own documentation: it prints every control code but NUL, BEL, BS, HT, LF, CR
+// and ESC as its glyph; it erases (ED, EL, ECH) in the current attribute; REP repeats the last
+// graphic character; SGR 22 and 25 switch bold and blink off; and with CSI ?7l a character in
+// the last column leaves the cursor there, so the last cell is written like any other. ED 2
+// also takes its cursor home, which the renderer never relies on either way.
+core::Presentation Cterm_Presentation() {
+  core::Presentation p = Ansi_Bbs_Presentation();
+  p.charset = core::Charset::Cp437Cterm;
+  p.colours = core::Colours::EightBoldCterm;
+  p.any_margin_rule = false;
+  p.erase_in_colour = true;
+  p.repeat = core::Repeat::Any;
+  return p;
+}
+
 std::string Ring_Bell(core::TerminalState& shown, const core::Presentation& presentation) {
   if (!presentation.any_margin_rule) return "\a";
   std::string out;

@@ -11,6 +11,9 @@ namespace frontend::door {
 
 // The profile every ANSI-BBS terminal can show, whatever it does at the right margin.
 core::Presentation Ansi_Bbs_Presentation();
+// The profile of a terminal that answered as CTerm: what CTerm documents it shows and does, so
+// that its caller sees the real glyphs and waits less.
+core::Presentation Cterm_Presentation();
 
 // The bell. A reader that draws BEL as a character (an art viewer) has drawn it in the cell at
 // the cursor, so that cell is forgotten, and the next picture writes it again.

@@ -189,6 +189,7 @@ void DoorHost::Take_Answers(pc::Duration now) {
     if (answer_ != Answer::Awaited) break;
     const auto version = Cterm_Version(answer);
     answer_ = version && Takes_Fonts(*version) ? Answer::Cterm : Answer::Other;
+    if (answer_ == Answer::Cterm) presentation_ = Cterm_Presentation();
   }
   if (answer_ == Answer::Awaited && now - asked_at_ >= times_.answer_wait) answer_ = Answer::Other;
 }

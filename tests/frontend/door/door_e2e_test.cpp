@@ -348,7 +348,7 @@ TEST_F(DoorProgram, TheIntroLoadsTheProgramsFontIntoACtermTerminalOnly) {
     door.Send("\x1bx");
     EXPECT_EQ(door.Exit_Code(), 0);
     EXPECT_EQ(door.Bytes().ends_with("\x1b[0m\x1b[0;0 D\x1b[?7h\x1b[?25h"), cterm);
-    EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
+    EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes(), cterm), "");
   }
 }
 

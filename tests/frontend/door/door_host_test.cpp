@@ -282,7 +282,7 @@ TEST_F(DoorHostTest, ACtermTerminalGetsTheProgramsFontAndItsOwnAgainAtTheEnd) {
   bool lone = false;
   std::string out = test::Telnet_Data(Received(), lone);
   EXPECT_NE(out.find(load + "\x1b[0;43 D"), std::string::npos);
-  EXPECT_EQ(test::Not_Ansi_Bbs(out), "");
+  EXPECT_EQ(test::Not_Ansi_Bbs(out, true), "");
   // Sent once: waiting on changes nothing.
   EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
   EXPECT_EQ(Received(), "");

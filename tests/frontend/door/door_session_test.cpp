@@ -81,7 +81,8 @@ struct Capture {
 // Runs the program on a door host on virtual time, with the test as the caller.
 class Session : public pc::Host {
  public:
-  explicit Session(const std::filesystem::path& folder) : folder_(folder) {
+  // `cterm`: the caller's terminal answers the door's question as CTerm does.
+  Session(const std::filesystem::path& folder, bool cterm) : folder_(folder), cterm_(cterm) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
     door_fd_ = fds[0];
@@ -100,6 +101,7 @@ class Session : public pc::Host {
     pc::Machine machine(*this);
     std::string error;
     ASSERT_TRUE(door_->Start(error)) << error;
+    if (cterm_) Send("\x1b[=67;84;101;114;109;1;316c");
     try {
       shell::Program program(machine, {folder_, folder_});
       program.Run();
@@ -109,7 +111,11 @@ class Session : public pc::Host {
     door_->Finish(machine);
     Check(machine, "at the end");
     EXPECT_EQ(next_key_, Keys.size()) << "keys left over";
+    EXPECT_EQ(test::Not_Ansi_Bbs(stream_, cterm_), "");
+    EXPECT_EQ(stream_.find("CTerm:Font") != std::string::npos, cterm_);
   }
+
+  const std::string& Stream() const { return stream_; }
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     door_->Wait(machine, machine.clock().Now(), false);  // the page goes out as it is now
@@ -153,8 +159,26 @@ class Session : public pc::Host {
     taken_ = end;
     EXPECT_FALSE(lone);
     stream_ += bytes;
-    vt_.Feed(test::Cp437_To_Utf8(bytes));
+    vt_.Feed(Glyphs_To_Utf8(bytes));
     dos_.Feed(bytes);
+  }
+
+  // The stream for the VT model: the code page's glyphs as UTF-8, and, as CTerm does, the
+  // control codes it prints as their glyphs (outside sequences: the door sends none in them).
+  std::string Glyphs_To_Utf8(std::string_view bytes) const {
+    if (!cterm_) return test::Cp437_To_Utf8(bytes);
+    std::string out;
+    for (char c : bytes) {
+      const auto b = static_cast<std::uint8_t>(c);
+      const bool control_glyph =
+          (b < 0x20 && b != 0 && b != 7 && b != 8 && b != 9 && b != 10 && b != 13 && b != 27) ||
+          b == 0x7F;
+      if (b >= 0x80 || control_glyph)
+        text::Append_Utf8(out, text::Cp437_Unicode[b]);
+      else
+        out += c;
+    }
+    return out;
   }
 
   void Check(const pc::Machine& machine, const std::string& when) {
@@ -169,12 +193,13 @@ class Session : public pc::Host {
       for (int column = 0; column < 80; ++column) {
         const std::size_t at = static_cast<std::size_t>(row * 80 + column) * 2;
         const std::uint8_t ch = page[at], attr = page[at + 1];
-        const auto sent = static_cast<std::uint8_t>(core::Glyph_Bytes(ch, core::Charset::Cp437)[0]);
+        const auto sent = static_cast<std::uint8_t>(
+            core::Glyph_Bytes(ch, cterm_ ? core::Charset::Cp437Cterm : core::Charset::Cp437)[0]);
         const bool blank = core::Is_Blank(ch);
         const int fore = attr & 7, back = (attr >> 4) & 7;
         const bool bright = (attr & 8) != 0, blink = (attr & 0x80) != 0;
         // The last cell is made by erasing it: it shows its background only, on every reader.
-        const bool shape = !(column == 79 && row == 24);
+        const bool shape = cterm_ || !(column == 79 && row == 24);
         const vt::Cell& v = vt_.At(column, row);
         const bool vt_right =
             v.pen.back == Ansi(back) &&
@@ -189,17 +214,21 @@ class Session : public pc::Host {
             (blank ? !shape || core::Is_Blank(d.ch)
                    : (!shape || d.ch == sent) && d.fore == (Ansi(fore) | (bright ? 8 : 0)) &&
                          d.blink == blink);
-        if (!dos_right) fail("DOS console", column, row);
+        if (!dos_right && !cterm_) fail("DOS console", column, row);  // no CTerm stream's reader
       }
     }
     EXPECT_EQ(vt_.Scrolled(), 0) << when;
-    EXPECT_EQ(dos_.Scrolled(), 0) << when;
+    if (!cterm_) {
+      EXPECT_EQ(dos_.Scrolled(), 0) << when;
+    }
     const core::CursorView cursor = core::Cursor_Of(machine.video());
     if (cursor.visible) {
       EXPECT_EQ(vt_.Cursor_Column(), cursor.column) << when;
       EXPECT_EQ(vt_.Cursor_Row(), cursor.row) << when;
-      EXPECT_EQ(dos_.Cursor_Column(), cursor.column) << when;
-      EXPECT_EQ(dos_.Cursor_Row(), cursor.row) << when;
+      if (!cterm_) {
+        EXPECT_EQ(dos_.Cursor_Column(), cursor.column) << when;
+        EXPECT_EQ(dos_.Cursor_Row(), cursor.row) << when;
+      }
     }
   }
 
@@ -223,6 +252,7 @@ class Session : public pc::Host {
   }
 
   std::filesystem::path folder_;
+  bool cterm_;
   core::ManualClock clock_;
   int door_fd_ = -1, caller_ = -1;
   std::optional<DoorHost> door_;
@@ -246,10 +276,31 @@ void Write_News(const std::filesystem::path& folder) {
 TEST(DoorSession, EveryCellOfAVtAndADosConsoleIsThePagesAfterEveryStep) {
   test::TempDir folder;
   Write_News(folder.Path());
-  Session session(folder.Path());
+  Session session(folder.Path(), false);
   session.Run();
   EXPECT_GT(session.Checks(), static_cast<int>(Keys.size()));
   EXPECT_EQ(session.Captures().size(), 2u);
+}
+
+// A CTerm caller gets the control codes' real glyphs, erasing and repeating, and the same page.
+TEST(DoorSession, ACtermCallerSeesThePageAfterEveryStepWithItsOwnSequences) {
+  test::TempDir folder;
+  Write_News(folder.Path());
+  Session session(folder.Path(), true);
+  session.Run();
+  const std::string& s = session.Stream();
+  for (const char* used : {"\x1b[K", "\x10", "\x1b[22m"})
+    EXPECT_NE(s.find(used), std::string::npos) << test::Cp437_To_Utf8(used);
+  const auto csi = [&](char final) {  // a CSI with only a count before `final`
+    for (std::size_t at = 0; (at = s.find("\x1b[", at)) != std::string::npos; at += 2) {
+      std::size_t end = at + 2;
+      while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+      if (end < s.size() && s[end] == final) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(csi('b')) << "REP";
+  EXPECT_TRUE(csi('X')) << "ECH";
 }
 
 // The page as an art file, plainly: every cell in reading order, its colours set before it.
@@ -293,7 +344,7 @@ TEST(DoorSession, AnsiloveDrawsTheStreamUpToTheMenuAndAFormAsThePagesWrittenPlai
   if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ansilove";
   test::TempDir folder;
   Write_News(folder.Path());
-  Session session(folder.Path());
+  Session session(folder.Path(), false);
   session.Run();
   ASSERT_EQ(session.Captures().size(), 2u);
   for (const Capture& c : session.Captures()) {

@@ -43,14 +43,16 @@ std::string Cp437_To_Utf8(std::string_view bytes) {
 
 namespace {
 
-bool Sgr_Ok(std::string_view params) {
+bool Sgr_Ok(std::string_view params, bool cterm) {
   if (params.empty()) return true;
   for (;;) {
     const auto end = params.find(';');
     const std::string_view p = params.substr(0, end);
     int n = -1;
     std::from_chars(p.data(), p.data() + p.size(), n);
-    if (!(n == 0 || n == 1 || n == 5 || (n >= 30 && n <= 37) || (n >= 40 && n <= 47))) return false;
+    const bool off = cterm && (n == 22 || n == 25);
+    if (!(n == 0 || n == 1 || n == 5 || off || (n >= 30 && n <= 37) || (n >= 40 && n <= 47)))
+      return false;
     if (end == std::string_view::npos) return true;
     params.remove_prefix(end + 1);
   }
@@ -58,11 +60,12 @@ bool Sgr_Ok(std::string_view params) {
 
 }  // namespace
 
-std::string Not_Ansi_Bbs(std::string_view out) {
+std::string Not_Ansi_Bbs(std::string_view out, bool cterm) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto b = static_cast<unsigned char>(out[i]);
     if (b != 0x1B) {
-      if (b < 0x20 && b != '\r' && b != '\n' && b != '\b' && b != '\a')
+      const bool printed = cterm && b != 0 && b != '\t';  // CTerm shows them as glyphs
+      if (b < 0x20 && b != '\r' && b != '\n' && b != '\b' && b != '\a' && !printed)
         return "control byte " + std::to_string(b) + " at " + std::to_string(i);
       continue;
     }
@@ -97,7 +100,7 @@ std::string Not_Ansi_Bbs(std::string_view out) {
         ok = params.find_first_not_of("0123456789;") == std::string_view::npos;
         break;
       case 'm':
-        ok = Sgr_Ok(params);
+        ok = Sgr_Ok(params, cterm);
         break;
       case 'h':
       case 'l':
@@ -105,6 +108,10 @@ std::string Not_Ansi_Bbs(std::string_view out) {
         break;
       case 'c':
         ok = params.empty();
+        break;
+      case 'X':  // ECH and REP, which CTerm knows
+      case 'b':
+        ok = cterm && params.find_first_not_of("0123456789") == std::string_view::npos;
         break;
       default:
         break;

@@ -18,6 +18,8 @@ std::string Cp437_To_Utf8(std::string_view bytes);
 // Empty when the output holds only what an ANSI-BBS terminal knows: CUP, CUU/CUD/CUF/CUB, ED,
 // EL, SGR with 0, 1, 5, 30-37 and 40-47, modes 7 and 25, the device-attributes query, the
 // CTerm font sequences, ST (ESC \), CR, LF, BS and BEL; otherwise what was not.
-std::string Not_Ansi_Bbs(std::string_view out);
+// With `cterm`, also what CTerm documents: ECH, REP, SGR 22 and 25, and the control codes it
+// prints as glyphs.
+std::string Not_Ansi_Bbs(std::string_view out, bool cterm = false);
 
 }  // namespace test
