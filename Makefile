@@ -14,10 +14,10 @@ build/%/configured: CMakePresets.json
 build: build/release/configured
 	cmake --build --preset release -j $(JOBS)
 
-# Only the program and what it is made of.
+# Only the program and what it is made of; Alt-N and Alt-R show the news and rules in assets/text.
 run: build/release/configured
 	cmake --build --preset release -j $(JOBS) --target vkcappgen
-	./build/release/vkcappgen
+	./build/release/vkcappgen --text-dir assets/text
 
 test: build
 	ctest --preset release -j $(JOBS)
