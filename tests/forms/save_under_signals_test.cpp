@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "forms/application_file.h"
-#include "frontend/terminal/signals.h"
+#include "frontend/core/tty_signals.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,8 +42,8 @@ std::string Content(char filler) {
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (handlers == Handlers::Terminal)
-    frontend::terminal::signals::Install(::open("/dev/null", O_WRONLY), termios{}, "\x1b[0m");
-  frontend::terminal::signals::Arm(handlers == Handlers::Terminal);
+    frontend::core::signals::Install(::open("/dev/null", O_WRONLY), termios{}, "\x1b[0m");
+  frontend::core::signals::Arm(handlers == Handlers::Terminal);
   const std::vector<std::string> answers[] = {Answers('a'), Answers('b')};
   const auto until = std::chrono::steady_clock::now() + 10s;
   for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/core/tty_signals.h"
 #include "frontend/door/hang_up_signals.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
@@ -61,7 +62,11 @@ DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, Door
       decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs) {}
 
 DoorHost::~DoorHost() {
-  if (raw_) tty_.Restore_Settings();
+  if (raw_) {
+    core::signals::Arm(false);
+    tty_.Restore_Settings();
+    core::signals::Uninstall();
+  }
   if (saved_flags_ != -1) ::fcntl(connection_.out_fd, F_SETFL, saved_flags_);
 }
 
@@ -84,6 +89,13 @@ bool DoorHost::Start(std::string& error) {
     saved_flags_ = out_flags;
   // A sysop trying the door out on a terminal types into it as a caller would.
   if (!connection_.telnet && ::isatty(connection_.in_fd) == 1) raw_ = tty_.Enter_Raw();
+  if (raw_) {
+    // Any signal that ends the door puts the sysop's terminal back as it was, as in terminal
+    // mode; the board's hang-up signals still end it as a hang-up.
+    core::signals::Install(connection_.out_fd, tty_.Saved_Settings(), Leave_Sequence());
+    hang_up_signals::Install();
+    core::signals::Arm(true);
+  }
   active_ = true;
   last_key_ = clock_.Now();
   last_sent_ = clock_.Now();
@@ -308,7 +320,12 @@ void DoorHost::Finish(const pc::Machine& machine) {
   } catch (const pc::ProgramEnd&) {
     // The caller hung up during the last picture: there is nobody to give the terminal back to.
   }
-  if (raw_) tty_.Restore_Settings();
+  if (raw_) {
+    core::signals::Arm(false);
+    tty_.Restore_Settings();
+    core::signals::Uninstall();
+    hang_up_signals::Install();
+  }
   raw_ = false;
 }
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/core/tty_signals.h"
 #include "frontend/terminal/repeat_probe.h"
-#include "frontend/terminal/signals.h"
 
 namespace frontend::terminal {
+
+namespace signals = core::signals;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frontend::terminal::signals {
+namespace frontend::core::signals {
 
 // Installs the handlers; `restore` is written to `fd` and `settings` set on it on the way out.
 void Install(int fd, const termios& settings, std::string_view restore);
@@ -30,4 +30,4 @@ void Stop_Self();
 // Ends the process as this signal's default action would.
 [[noreturn]] void Die_By(int signal_number);
 
-}  // namespace frontend::terminal::signals
+}  // namespace frontend::core::signals

@@ -1,4 +1,4 @@
-#include "frontend/terminal/signals.h"
+#include "frontend/core/tty_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace frontend::terminal::signals {
+namespace frontend::core::signals {
 
 namespace {
 
@@ -159,4 +159,4 @@ void Die_By(int signal_number) {
   std::abort();  // not reached: the default action of every signal used here ends the process
 }
 
-}  // namespace frontend::terminal::signals
+}  // namespace frontend::core::signals
