@@ -63,23 +63,29 @@ std::string Shown(std::string_view s) {
   return out + "\"";
 }
 
-enum class Sign { None, Plus, Minus };
-
 // A line that is a whole number: an optional sign and digits, however many.
 struct Digits {
-  Sign sign = Sign::None;
+  bool negative = false;
   std::string_view digits;
 };
 
 std::optional<Digits> As_Digits(std::string_view s) {
   Digits d;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    d.sign = s.front() == '+' ? Sign::Plus : Sign::Minus;
+    d.negative = s.front() == '-';
     s.remove_prefix(1);
   }
   if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   d.digits = s;
   return d;
+}
+
+// The value of the digits; nothing when it is beyond a long.
+std::optional<long> Value_Of(const Digits& d) {
+  long value = 0;
+  const auto [end, ec] = std::from_chars(d.digits.data(), d.digits.data() + d.digits.size(), value);
+  if (ec != std::errc()) return std::nullopt;
+  return value;
 }
 
 class Reader {
@@ -96,19 +102,13 @@ class Reader {
 
   std::string Text(std::size_t index) const { return std::string(Trim(lines_[index])); }
 
-  // A whole number from `low` (0 or more) to `high`.
+  // A whole number from `low` (0 or more) to `high`; a sign of minus is below any of them.
   std::optional<long> Number(std::size_t index, long low, long high) {
-    const std::string_view s = Trim(lines_[index]);
-    const std::optional<Digits> d = As_Digits(s);
-    if (!d) {
-      Fail(index, Shown(s) + " is not a number");
-      return std::nullopt;
-    }
-    long value = 0;
-    const auto [end, ec] =
-        std::from_chars(d->digits.data(), d->digits.data() + d->digits.size(), value);
-    if (d->sign == Sign::Minus || ec != std::errc() || value < low || value > high) {
-      Fail(index, Shown(s) + " is out of range (" + std::to_string(low) + ".." +
+    const std::optional<Digits> d = Whole_Number(index);
+    if (!d) return std::nullopt;
+    const std::optional<long> value = d->negative ? std::nullopt : Value_Of(*d);
+    if (!value || *value < low || *value > high) {
+      Fail(index, Shown(Trim(lines_[index])) + " is out of range (" + std::to_string(low) + ".." +
                       std::to_string(high) + ")");
       return std::nullopt;
     }
@@ -117,20 +117,14 @@ class Reader {
 
   // A whole number of 0 or more, taken as `most` when it is larger, however large it is.
   std::optional<long> Saturated(std::size_t index, long most) {
-    const std::string_view s = Trim(lines_[index]);
-    const std::optional<Digits> d = As_Digits(s);
-    if (!d) {
-      Fail(index, Shown(s) + " is not a number");
+    const std::optional<Digits> d = Whole_Number(index);
+    if (!d) return std::nullopt;
+    if (d->negative) {
+      Fail(index, Shown(Trim(lines_[index])) + " is out of range (0 or more)");
       return std::nullopt;
     }
-    if (d->sign == Sign::Minus) {
-      Fail(index, Shown(s) + " is out of range (0 or more)");
-      return std::nullopt;
-    }
-    long value = 0;
-    const auto [end, ec] =
-        std::from_chars(d->digits.data(), d->digits.data() + d->digits.size(), value);
-    return ec == std::errc() && value < most ? value : most;
+    const std::optional<long> value = Value_Of(*d);
+    return value && *value < most ? *value : most;
   }
 
   void Fail(std::size_t index, const std::string& what) {
@@ -142,6 +136,13 @@ class Reader {
   const std::string& Error() const { return error_; }
 
  private:
+  std::optional<Digits> Whole_Number(std::size_t index) {
+    const std::string_view s = Trim(lines_[index]);
+    std::optional<Digits> d = As_Digits(s);
+    if (!d) Fail(index, Shown(s) + " is not a number");
+    return d;
+  }
+
   std::vector<std::string_view> lines_;
   std::string name_;
   std::string error_;
