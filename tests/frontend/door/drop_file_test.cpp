@@ -209,7 +209,7 @@ TEST_F(DropFileOnDisk, FindsTheNameInEitherCaseAndNamesTheFileItRead) {
             folder_.string() + ": no DOOR32.SYS in this folder");
 }
 
-// What Read_Drop_File says, asked in a child that gets a few seconds and 256 MiB: a read that
+// What Read_Drop_File says, asked in a child that gets a few seconds and 256 MiB more: a read that
 // blocks or never ends shows as a failure instead of holding the tests.
 std::string Refusal_Read_In_Child(const std::string& path) {
   int out[2];
@@ -217,7 +217,11 @@ std::string Refusal_Read_In_Child(const std::string& path) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(out[0]);
-    const rlimit memory{256u << 20, 256u << 20};
+    // 256 MiB beyond what the process maps already (the sanitizers' shadow memory is a lot).
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t most = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit memory{most, most};
     ::setrlimit(RLIMIT_AS, &memory);
     ::alarm(5);
     std::string said;
