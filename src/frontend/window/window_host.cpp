@@ -240,8 +240,12 @@ void WindowHost::Handle(const SDL_Event& event) {
       // SDL counts away from the user as positive; the PC's driver counts it as negative.
       const int away =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      const int x = event.wheel.mouseX, y = event.wheel.mouseY;
+#else
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
+#endif
       if (away != 0) Mouse_Event(Kind::Wheel, 0, x, y, -away);
       break;
     }

@@ -88,6 +88,19 @@ TEST_F(WindowHostTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
   EXPECT_TRUE(machine.mouse().Is_Down(pc::MouseButton::Left));
   EXPECT_EQ(machine.mouse().X(), 21 * 8);
   EXPECT_EQ(machine.mouse().Y(), 7 * 8);
+  // The wheel turned towards the user by two notches over the same cell, then one away.
+  for (int notches : {-2, 1}) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = notches;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    wheel.wheel.mouseX = x;
+    wheel.wheel.mouseY = y;
+    SDL_PushEvent(&wheel);
+  }
+  machine.Wait_For_Input(machine.clock().Now() + 1s);
+  EXPECT_EQ(machine.mouse().Take_Wheel(), 1);
+  EXPECT_EQ(machine.mouse().X(), 21 * 8);
 
   // What the window shows: the glyph, its ninth column repeated for C4h.
   const auto& pixels = host.Raster().Pixels();
