@@ -24,6 +24,8 @@
 #include "pc/program_end.h"
 #include "shell/fault_drill.h"
 #include "shell/program.h"
+#include "shell/saved_files.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -45,17 +47,27 @@ bool Folders_Exist(const frontend::options::Options& options) {
   return true;
 }
 
-// Runs the program to its end: its exit code and the line it leaves for standard output.
-pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Options& options) {
+// Runs the program to its end: its exit code and the line it leaves for standard output, and
+// in `saved` the files it saved.
+pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Options& options,
+                           shell::SavedFiles& saved) {
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
+  std::optional<shell::Program> program;
   try {
-    shell::Program program(machine, {options.upload_dir, options.text_dir});
-    program.Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
-    program.Run();
+    program.emplace(machine, shell::Places{options.upload_dir, options.text_dir});
+    program->Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
+    program->Run();
   } catch (pc::ProgramEnd& end) {
+    if (program) saved = program->Saved_Files();
     return std::move(end);
   }
   return {0};
+}
+
+// One line for each file saved, once the terminal is the shell's again.
+void Print_Saved(const shell::SavedFiles& saved) {
+  for (const shell::SavedFile& file : saved.Files())
+    std::printf("%s\n", shell::Saved_Line(file).c_str());
 }
 
 int Run_Door(const frontend::options::Options& options) {
@@ -82,9 +94,15 @@ int Run_Door(const frontend::options::Options& options) {
   } catch (const pc::ProgramEnd& end) {
     return end.exit_code;  // the caller hung up at once
   }
-  const pc::ProgramEnd end = Run_Program(machine, options);
+  shell::SavedFiles saved;
+  const pc::ProgramEnd end = Run_Program(machine, options, saved);
   host.Finish(machine);
-  // The caller is the one to read it; the board's log gets it too.
+  // The caller is the one to read them; the board's log gets them too.
+  for (const shell::SavedFile& file : saved.Files()) {
+    const std::string line = shell::Saved_Line(file);
+    if (!host.Hung_Up()) host.Refuse(text::Utf8_To_Cp437(line));
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   if (!end.message.empty() && !host.Hung_Up()) host.Refuse(end.message);
   if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
   return end.exit_code;
@@ -107,7 +125,9 @@ int Run_In_Window(const frontend::options::Options& options) {
   }
   pc::Machine machine(*host);
   machine.mouse().Install(2);
-  const pc::ProgramEnd end = Run_Program(machine, options);
+  shell::SavedFiles saved;
+  const pc::ProgramEnd end = Run_Program(machine, options, saved);
+  Print_Saved(saved);
   if (host->Display_Lost()) {
     std::fputs("vkcappgen: the window's display went away\n", stderr);
     return 1;
@@ -165,8 +185,10 @@ int main(int argc, char** argv) {
   }
   pc::Machine machine(host);
   if (host.Reports_Mouse()) machine.mouse().Install(2);
-  const pc::ProgramEnd end = Run_Program(machine, command.options);
+  shell::SavedFiles saved;
+  const pc::ProgramEnd end = Run_Program(machine, command.options, saved);
   host.Finish(machine);
+  Print_Saved(saved);
   if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
   return end.exit_code;
 }

@@ -99,6 +99,14 @@ std::string Application_File_Name(const ApplicationForm& form, std::string_view 
   return prefix + std::string(form.suffix);
 }
 
+std::filesystem::path Application_File_Path(const ApplicationForm& form,
+                                            std::span<const std::string> answers,
+                                            const std::filesystem::path& directory) {
+  // The host sees the handle's characters as their Unicode forms; the content stays CP437.
+  return directory /
+         text::Cp437_To_Utf8(Application_File_Name(form, answers.empty() ? "" : answers[0]));
+}
+
 std::optional<std::string> Unacceptable_Name(std::string_view prefix) {
   // On the host such a name would also be a hidden file, which the board's sysop would miss.
   if (prefix.starts_with('.')) return "A file name cannot start with a dot.";
@@ -129,8 +137,7 @@ std::optional<SaveFailure> Write_Application_File(const ApplicationForm& form,
       std::string_view(name).substr(0, name.size() - form.suffix.size());
   if (auto refused = Unacceptable_Name(prefix)) return SaveFailure{name, *refused};
 
-  // The host sees the handle's characters as their Unicode forms; the content stays CP437.
-  const std::filesystem::path target = directory / text::Cp437_To_Utf8(name);
+  const std::filesystem::path target = Application_File_Path(form, answers, directory);
   // A signal that ends the program takes effect once the temporary file is renamed into place or
   // removed, never in between, where it would stay behind.
   const HeldSignals hold;

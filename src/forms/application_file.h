@@ -19,6 +19,11 @@ namespace forms {
 // The file name as CP437 text: the handle without its blanks, its first characters, the suffix.
 std::string Application_File_Name(const ApplicationForm& form, std::string_view handle);
 
+// Where the file of these answers goes in `directory`, named as the host's file system holds it.
+std::filesystem::path Application_File_Path(const ApplicationForm& form,
+                                            std::span<const std::string> answers,
+                                            const std::filesystem::path& directory);
+
 // Why a name cannot be a file name, or nothing when it can: the handle's part may not start with
 // a dot, nor hold a control character or one of  " * + , / : ; < = > ? [ \ ] |
 std::optional<std::string> Unacceptable_Name(std::string_view prefix);

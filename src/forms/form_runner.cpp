@@ -58,7 +58,10 @@ void FormRunner::Run_Form(const ApplicationForm& form) {
     fields_.Edit_Fields(1);
     if (fields_.Exit_Key() != screen::key::F10) return;  // Esc: the answers are dropped
     const auto failure = Write_Application_File(form, answers, directory_);
-    if (!failure) break;
+    if (!failure) {
+      if (saved_) saved_(Application_File_Path(form, answers, directory_));
+      break;
+    }
     // Nothing typed is lost: the applicant can mend the handle and save again.
     if (file_error_) {
       file_error_(failure->file, failure->reason);

@@ -31,6 +31,9 @@ class FormRunner {
   // drawn here says it.
   using FileErrorBox = std::function<void(std::string_view file, std::string_view reason)>;
   void Set_File_Error(FileErrorBox show) { file_error_ = std::move(show); }
+  // Told the path of every file saved, once it is complete.
+  using SavedHook = std::function<void(const std::filesystem::path& file)>;
+  void Set_Saved(SavedHook saved) { saved_ = std::move(saved); }
 
   void Run_Form(const ApplicationForm& form);
   // Table 2's key procedure: F1 while a form is edited opens the editor help and is then
@@ -47,6 +50,7 @@ class FormRunner {
   std::filesystem::path directory_;
   std::function<void()> editor_help_;
   FileErrorBox file_error_;
+  SavedHook saved_;
 };
 
 }  // namespace forms

@@ -29,6 +29,7 @@ Program::Program(pc::Machine& machine, Places places)
   forms_.Set_File_Error([this](std::string_view file, std::string_view reason) {
     info::Show_Message(pop_ups_, forms::File_Error_Title, forms::File_Error_Lines(file, reason));
   });
+  forms_.Set_Saved([this](const std::filesystem::path& file) { saved_.Add(file); });
 }
 
 void Program::Run() {

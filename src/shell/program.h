@@ -16,6 +16,7 @@
 #include "screen/text_screen.h"
 #include "screen/windows.h"
 #include "shell/character_font.h"
+#include "shell/saved_files.h"
 
 namespace shell {
 
@@ -47,6 +48,8 @@ class Program {
   const fields::FieldEditor& Field_Editor() const { return fields_; }
   // A fault drill for F12 on the main menu (see fault_drill.h); empty for none.
   void Set_Fault_Drill(std::string name) { fault_drill_ = std::move(name); }
+  // The application files saved so far in this run.
+  const SavedFiles& Saved_Files() const { return saved_; }
 
  private:
   void Run_Pick(ApplicationKind kind);
@@ -65,6 +68,7 @@ class Program {
   info::WindowServices pop_ups_{machine_, screen_, console_, input_};
   menu::MenuRecord main_menu_;
   std::string fault_drill_;
+  SavedFiles saved_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;
 };

@@ -27,4 +27,14 @@ std::string Cp437_To_Utf8(std::string_view cp437) {
   return out;
 }
 
+std::string Utf8_To_Cp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto code = To_Cp437(Decode_Utf8(utf8, i));
+    out += code && *code >= 0x20 && *code != 0x7F ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
 }  // namespace text

@@ -67,6 +67,9 @@ void Append_Utf8(std::string& out, char32_t c);
 
 // CP437 bytes -> UTF-8, every code shown as its glyph.
 std::string Cp437_To_Utf8(std::string_view cp437);
+// UTF-8 -> CP437 for a host's text sent to a CP437 terminal: a character without a code, or
+// whose code a terminal would take as a control (below 32, and 127), becomes '?'.
+std::string Utf8_To_Cp437(std::string_view utf8);
 
 // A compile-time CP437 string made from a UTF-8 literal; an unmappable character fails to compile.
 template <std::size_t N>

@@ -162,6 +162,55 @@ TEST_F(MainLoopTest, F10SavesInTheCurrentDirectoryAndTheMenuComesBack) {
   EXPECT_EQ(dir.Read("ZipZa-hq.vkc").size(), 7u + 2 * 15);
 }
 
+// What the front-ends name when the program ends: each file saved in the run, once, with its
+// folder as an absolute path; leaving a form with Esc or a save that failed adds nothing.
+TEST_F(MainLoopTest, TheRunKeepsARecordOfTheFilesItSaved) {
+  test::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const std::filesystem::path folder = std::filesystem::current_path();
+  const auto saved = [&](std::vector<std::string> names) {
+    return [&, names] {
+      std::vector<std::string> lines;
+      for (const shell::SavedFile& file : program.Saved_Files().Files()) {
+        EXPECT_EQ(file.folder, folder);
+        lines.push_back(shell::Saved_Line(file));
+      }
+      std::vector<std::string> expected;
+      for (const std::string& name : names)
+        expected.push_back("vkcappgen: saved " + name + " in " + folder.string());
+      EXPECT_EQ(lines, expected);
+    };
+  };
+  rig.script.Key(k::Enter)
+      .Type("Zip Zap")
+      .Key(k::Esc)
+      .Then(saved({}))
+      .Key(k::Enter)
+      .Type("a/b")
+      .Key(k::F(10))
+      .Key(k::Typed('O'))  // the file error box
+      .Key(k::Esc)
+      .Then(saved({}))
+      .Key(k::Enter)
+      .Type("Zip Zap")
+      .Key(k::F(10))
+      .Then(saved({"ZipZ-cod.vkc"}))
+      .Keys({k::Down, k::Enter})
+      .Type("Zip Zap")
+      .Key(k::F(10))
+      .Keys({k::Up, k::Enter})
+      .Type("Zip Zap")
+      .Key(k::F(10))  // the same file again
+      .Then(saved({"ZipZ-cod.vkc", "ZipZ-cou.vkc"}))
+      .Key(k::Alt('x'));
+  const auto code = Run();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(rig.script.Finished());
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"ZipZ-cod.vkc", "ZipZ-cou.vkc"}));
+}
+
 TEST_F(MainLoopTest, WithoutEgaOrVgaTheProgramEndsBeforeTheMenu) {
   m.video().Set_Adapter(pc::Adapter::Ega);
   rig.script

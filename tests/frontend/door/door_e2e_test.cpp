@@ -213,6 +213,11 @@ TEST_F(DoorProgram, ACallerFillsAFormWithBbsKeysAndItLandsInTheUploadFolder) {
   EXPECT_EQ(test::Not_Ansi_Bbs(door.Bytes()), "");
   door.Send("\x1bx");
   EXPECT_EQ(door.Exit_Code(), 0);
+  // Below the exit picture the caller reads where the application went; so does the board's log.
+  const std::string saved = "vkcappgen: saved ZipZ-cod.vkc in " + uploads.string();
+  EXPECT_TRUE(door.Bytes().ends_with("\x1b[?25h" + saved + "\r\n"));
+  EXPECT_EQ(door.Screen().Row_Text(14).substr(0, saved.size()), saved);
+  EXPECT_NE(door.Error_Output().find(saved + "\n"), std::string::npos);
   std::filesystem::remove_all(uploads);
 }
 
