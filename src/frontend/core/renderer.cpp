@@ -372,18 +372,32 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
   return best.Finish(shown);
 }
 
-std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& cursor,
-                                const Presentation& presentation, int columns) {
-  int last = -1;  // the last row that shows anything but black
+namespace {
+
+// The last row that shows anything but black; -1 for none.
+int Last_Shown_Row(const pc::Video::Page& page) {
+  int last = -1;
   for (int row = 0; row < Rows; ++row) {
     for (int column = 0; column < Columns; ++column) {
       const std::size_t at = At(column, row);
       if (!Is_Blank(page[at]) || (page[at + 1] & 0xF0) != 0) last = row;
     }
   }
+  return last;
+}
+
+}  // namespace
+
+CursorView Exit_Cursor(const pc::Video::Page& page, const CursorView& cursor) {
   // A hidden cursor marks no place for what comes next: that goes on the line below the
   // picture, so a message or the prompt never lands on it.
-  const CursorView at_end = cursor.visible ? cursor : CursorView{0, last + 1, false, true};
+  return cursor.visible ? cursor : CursorView{0, Last_Shown_Row(page) + 1, false, true};
+}
+
+std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& cursor,
+                                const Presentation& presentation, int columns) {
+  const int last = Last_Shown_Row(page);
+  const CursorView at_end = Exit_Cursor(page, cursor);
   const int rows = std::max(at_end.row, last + 1);
   const int width = std::min(columns, Columns);
   std::string out = "\r";

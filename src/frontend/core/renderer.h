@@ -61,6 +61,10 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
 // cursor (or to the last row that shows anything, if that is lower), from the left edge of the
 // terminal as a shell would go on, then the cursor where the program put it. Starts at the
 // beginning of the terminal's current line.
+// Where the cursor is left after the last picture: where the program had it, or at the start of
+// the line below the picture when it was hidden.
+CursorView Exit_Cursor(const pc::Video::Page& page, const CursorView& cursor);
+
 std::string Render_Exit_Picture(const pc::Video::Page& page, const CursorView& cursor,
                                 const Presentation& presentation, int columns);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "frontend/core/renderer.h"
 #include "frontend/window/sdl_keys.h"
 #include "pc/program_end.h"
 
@@ -136,11 +137,12 @@ core::Overlay WindowHost::Overlay_At(const pc::Machine& machine, pc::Duration no
   o.cursor_lit =
       !machine.video().Cursor_Visible() || frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
   o.blink_lit = !Blinks(machine.video()) || frame % Text_Blink_Frames < Text_Blink_Frames / 2;
+  // The pointer is drawn on the cell under the window system's pointer, which is where a click
+  // acts; the driver's own position follows the program's recentring between clicks.
   const pc::Mouse& mouse = machine.mouse();
-  if (mouse.Present() && mouse.Pointer_Shown()) {
-    o.pointer_column =
-        std::clamp(mouse.X() / pc::Mouse::Pixels_Per_Cell, 0, pc::Video::Columns - 1);
-    o.pointer_row = std::clamp(mouse.Y() / pc::Mouse::Pixels_Per_Cell, 0, pc::Video::Rows - 1);
+  if (mouse.Present() && mouse.Pointer_Shown() && pointer_cell_) {
+    o.pointer_column = pointer_cell_->column;
+    o.pointer_row = pointer_cell_->row;
   }
   return o;
 }
@@ -214,6 +216,7 @@ void WindowHost::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_cell_.reset();
       dirty_ = true;
       break;
     case SDL_KEYDOWN:
@@ -277,6 +280,7 @@ void WindowHost::Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, i
                     pc::Video::Columns, pc::Video::Rows);
   m.column = cell.column;
   m.row = cell.row;
+  pointer_cell_ = cell;
   loop_.Feed().Add(m);
 }
 
@@ -288,6 +292,11 @@ void WindowHost::Toggle_Full_Screen() {
 
 void WindowHost::Finish(pc::Machine& machine) {
   if (!window_ || display_.Lost()) return;
+  // Back at the prompt the cursor shows, where a terminal shows it after the last picture.
+  pc::Video& video = machine.video();
+  const core::CursorView at = core::Exit_Cursor(video.Text_Page(), core::Cursor_Of(video));
+  video.Set_Cursor_Position(at.column, std::min(at.row, pc::Video::Rows - 1));
+  if (!video.Cursor_Visible()) video.Set_Cursor_Type(6, 7);
   dirty_ = true;
   Draw(machine, clock_.Now());
   if (!options_.quiet) {
@@ -302,7 +311,10 @@ void WindowHost::Keep_Until_Dismissed(pc::Machine& machine) {
   SDL_SetWindowTitle(window_, Ended_Title);
   for (SDL_Event event;;) {
     if (display_.Lost()) return;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(Loss_Check.count()))) continue;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(Loss_Check.count()))) {
+      Draw(machine, clock_.Now());  // the cursor blinks on
+      continue;
+    }
     if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
       return;
     if (event.type == SDL_WINDOWEVENT) {

@@ -106,6 +106,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   bool dirty_ = true;  // the window must be drawn even if the picture did not change
   bool closed_ = false;
   bool pointer_hidden_ = false;
+  std::optional<core::Cell> pointer_cell_;  // under the window system's pointer, if it is over us
   pc::Duration last_poll_{0};
   mutable std::uint64_t blink_checked_ = ~std::uint64_t{0};  // the page generation looked at
   mutable bool blinks_ = false;

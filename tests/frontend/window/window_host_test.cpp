@@ -162,3 +162,75 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the raster shows the driver's text pointer (the cell's colours inverted) on a blank
+// cell of attribute 07h: its background is then light grey.
+bool Pointer_Drawn_At(const WindowHost& host, int column, int row) {
+  const auto& pixels = host.Raster().Pixels();
+  return pixels[static_cast<std::size_t>((row * 16 + 8) * 720 + column * 9 + 4)] == 0xFFAAAAAAu;
+}
+
+TEST_F(WindowHostTest, ThePointerIsDrawnWhereAClickActs) {
+  WindowHost host({true, true});
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  machine.mouse().Install(2);
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) machine.video().Put_Cell(column, row, ' ', 0x07);
+  machine.mouse().Show();
+  machine.Delay(20ms);  // the first picture puts the page in the window
+  const frontend::core::Rect picture = host.Picture();
+  const auto point = [&](int column, int row) {
+    return std::pair{picture.x + picture.w * column / 80 + 3, picture.y + picture.h * row / 25 + 3};
+  };
+  // The program puts its pointer in the middle, as a pop-up does; the window's pointer is
+  // elsewhere, and the block is drawn where it is.
+  auto [x, y] = point(5, 5);
+  Push_Mouse(SDL_MOUSEMOTION, x, y);
+  machine.Wait_For_Input(machine.clock().Now() + 100ms);
+  machine.mouse().Set_Position(40 * 8, 12 * 8);
+  machine.Delay(20ms);
+  EXPECT_TRUE(Pointer_Drawn_At(host, 5, 5));
+  EXPECT_FALSE(Pointer_Drawn_At(host, 40, 12));
+  // A click on a button: drawn there, and the driver sees it there.
+  std::tie(x, y) = point(38, 16);
+  Push_Mouse(SDL_MOUSEMOTION, x, y);
+  Push_Mouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);
+  machine.Wait_For_Input(machine.clock().Now() + 100ms);
+  machine.Wait_For_Input(machine.clock().Now() + 100ms);
+  machine.Delay(20ms);
+  EXPECT_TRUE(machine.mouse().Is_Down(pc::MouseButton::Left));
+  EXPECT_EQ(machine.mouse().X() / 8, 38);
+  EXPECT_EQ(machine.mouse().Y() / 8, 16);
+  EXPECT_TRUE(Pointer_Drawn_At(host, 38, 16));
+  EXPECT_FALSE(Pointer_Drawn_At(host, 5, 5));
+}
+
+TEST_F(WindowHostTest, TheCursorShowsOnTheLastPictureWhereTheTerminalLeavesIt) {
+  WindowHost host({true, true});
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  // A picture of 14 rows, the cursor hidden: the prompt comes at the start of row 15.
+  for (int row = 0; row < 14; ++row) machine.video().Put_Cell(10, row, 'X', 0x07);
+  machine.video().Set_Cursor_Type(0x20, 0);
+  machine.Delay(20ms);
+  host.Finish(machine);
+  EXPECT_TRUE(machine.video().Cursor_Visible());
+  EXPECT_EQ(machine.video().Cursor_Col(), 0);
+  EXPECT_EQ(machine.video().Cursor_Row(), 14);
+  // Drawn there, in its lit phase, on the scan lines near the bottom of the cell.
+  const auto& pixels = host.Raster().Pixels();
+  const auto lit = [&](int line) {
+    return pixels[static_cast<std::size_t>((14 * 16 + line) * 720 + 4)] == 0xFFAAAAAAu;
+  };
+  bool any = false;
+  for (int line = 12; line < 16; ++line) any = any || lit(line);
+  EXPECT_TRUE(any);
+  EXPECT_FALSE(lit(2));
+}
+
+}  // namespace
