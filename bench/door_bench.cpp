@@ -34,10 +34,13 @@ using namespace std::chrono_literals;
 constexpr int Rounds = 5;
 
 // One way of talking to the program: the caller's end of a socket, or a pty's master.
+enum class Caller { Door, Cterm, Terminal };
+
 class Link {
  public:
-  Link(const std::string& program, bool door) : door_(door) {
-    if (door) {
+  Link(const std::string& program, Caller caller)
+      : door_(caller != Caller::Terminal), cterm_(caller == Caller::Cterm) {
+    if (door_) {
       char folder[] = "/tmp/vkc-door-bench-XXXXXX";
       folder_ = ::mkdtemp(folder) ? folder : "/tmp";
       int fds[2];
@@ -54,6 +57,8 @@ class Link {
         ::_exit(127);
       }
       ::close(fds[1]);
+      // A CTerm terminal answers the door's question at once.
+      if (cterm_) Send("\x1b[=67;84;101;114;109;1;316c");
     } else {
       pid_ = bench::Start_In_Pty({program}, fd_);
     }
@@ -97,11 +102,24 @@ class Link {
       s.Feed(wire_);
       return s;
     }
-    std::string utf8;  // telnet's doubled 255 undone, code page 437 as UTF-8 for the model
+    // Telnet's doubled 255 undone and its option talk left out; code page 437 as UTF-8 for the
+    // model, and for CTerm the control codes it shows as glyphs too.
+    std::string utf8;
     for (std::size_t i = 0; i < wire_.size(); ++i) {
       const auto b = static_cast<unsigned char>(wire_[i]);
-      if (b == 255 && i + 1 < wire_.size() && static_cast<unsigned char>(wire_[i + 1]) == 255) ++i;
-      if (b < 0x80)
+      if (b == 255 && i + 1 < wire_.size()) {
+        const auto next = static_cast<unsigned char>(wire_[i + 1]);
+        if (next >= 251 && next <= 254) {
+          i += 2;
+          continue;
+        }
+        if (next == 255) ++i;
+      }
+      const bool glyph =
+          cterm_ &&
+          ((b < 0x20 && b != 0 && b != 7 && b != 8 && b != 9 && b != 10 && b != 13 && b != 27) ||
+           b == 0x7F);
+      if (b < 0x80 && !glyph)
         utf8 += static_cast<char>(b);
       else
         text::Append_Utf8(utf8, text::Cp437_Unicode[b]);
@@ -111,9 +129,10 @@ class Link {
   }
 
   bool door() const { return door_; }
+  bool cterm() const { return cterm_; }
 
  private:
-  bool door_;
+  bool door_, cterm_;
   std::string folder_;
   int fd_ = -1;
   pid_t pid_ = -1;
@@ -121,17 +140,37 @@ class Link {
   vt::Screen live_{80, 25};
 };
 
+// The bytes that draw: a font sent to a CTerm terminal (a device control string) is no part of
+// the picture, and is counted apart.
+std::size_t Picture_Bytes(const std::string& burst) {
+  std::size_t n = burst.size();
+  for (std::size_t at = 0; (at = burst.find("\x1bP", at)) != std::string::npos;) {
+    const std::size_t end = burst.find("\x1b\\", at);
+    if (end == std::string::npos) break;
+    n -= end + 2 - at;
+    at = end + 2;
+  }
+  return n;
+}
+
 struct Cost {
   std::size_t bytes = 0, least = 0, printing = 0;
   int cells = 0;
 };
 
+// `least`: the least for the sequences the link's stream may use. The door's portable stream
+// prints every cell (no REP, no erasing); its least is the printing one, which also allows moves
+// and SGR codes the stream may not use, so it is a lower bound of its own least.
 Cost Change(const Link& link, const vt::Screen& before, std::size_t bytes) {
   const vt::Screen after = link.Screen();
   const auto encoding = link.door() ? bench::Encoding::Cp437 : bench::Encoding::Utf8;
-  return {bytes, bench::Least_Bytes(before, after, bench::Sequences::All, encoding),
-          bench::Least_Bytes(before, after, bench::Sequences::Printing, encoding),
-          bench::Changed_Cells(before, after)};
+  const std::size_t printing =
+      bench::Least_Bytes(before, after, bench::Sequences::Printing, encoding);
+  const std::size_t least =
+      link.door() && !link.cterm()
+          ? printing
+          : bench::Least_Bytes(before, after, bench::Sequences::All, encoding);
+  return {bytes, least, printing, bench::Changed_Cells(before, after)};
 }
 
 bool Shows(const vt::Screen& s, int row, std::string_view text) {
@@ -139,19 +178,20 @@ bool Shows(const vt::Screen& s, int row, std::string_view text) {
 }
 
 struct Figures {
-  std::vector<std::size_t> to_menu;  // every byte from the start to the menu
+  std::vector<std::size_t> to_menu;  // every byte from the start to the menu, a font too
   std::vector<Cost> menu, move, form, typed, field;
 };
 
-void Round(const std::string& program, bool door, Figures& f) {
-  Link link(program, door);
+void Round(const std::string& program, Caller caller, Figures& f) {
+  Link link(program, caller);
   // The intro's lines come in bursts; the menu is the burst that puts up the status line.
   std::size_t total = 0, last = 0;
   vt::Screen before(80, 25);
   for (int i = 0; i < 20 && !Shows(link.Screen(), 24, "Slap Enter"); ++i) {
     before = link.Screen();
-    last = link.Read(300ms).size();
-    total += last;
+    const std::string burst = link.Read(300ms);
+    last = Picture_Bytes(burst);
+    total += burst.size();
   }
   f.to_menu.push_back(total);
   // The last burst drew the menu over the intro's last screen.
@@ -159,7 +199,7 @@ void Round(const std::string& program, bool door, Figures& f) {
   const auto step = [&](std::string_view keys, std::vector<Cost>& into) {
     const vt::Screen was = link.Screen();
     link.Send(keys);
-    const std::size_t bytes = link.Read(150ms).size();
+    const std::size_t bytes = Picture_Bytes(link.Read(150ms));
     into.push_back(Change(link, was, bytes));
   };
   step("\x1b[B", f.move);
@@ -210,25 +250,30 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   const std::string program =
       std::filesystem::absolute(argv[1]).string();  // the door runs elsewhere
-  Figures door, terminal;
+  Figures door, cterm, terminal;
   for (int r = 0; r < Rounds; ++r) {
-    Round(program, true, door);
-    Round(program, false, terminal);
+    Round(program, Caller::Door, door);
+    Round(program, Caller::Cterm, cterm);
+    Round(program, Caller::Terminal, terminal);
   }
   std::printf(
       "| median of %d rounds: bytes / least / least printing, cells; at 9600 / 28800 bps "
-      "| door (ANSI-BBS, CP437, socket) | terminal (xterm, UTF-8, pty) |\n|---|---|---|\n",
+      "| door, portable stream (CP437, socket) | door, CTerm caller | terminal (xterm, UTF-8, "
+      "pty) |\n|---|---|---|---|\n",
       Rounds);
-  std::printf("| start to the menu: all bytes | %zu; %s | %zu; %s |\n", Median(door.to_menu),
-              Seconds(Median(door.to_menu)).c_str(), Median(terminal.to_menu),
+  std::printf("| start to the menu: all bytes | %zu; %s | %zu; %s | %zu; %s |\n",
+              Median(door.to_menu), Seconds(Median(door.to_menu)).c_str(), Median(cterm.to_menu),
+              Seconds(Median(cterm.to_menu)).c_str(), Median(terminal.to_menu),
               Seconds(Median(terminal.to_menu)).c_str());
-  const auto row = [&](const char* what, const std::vector<Cost>& d, const std::vector<Cost>& t) {
-    std::printf("| %s | %s | %s |\n", what, Show(Median(d)).c_str(), Show(Median(t)).c_str());
+  const auto row = [&](const char* what, const std::vector<Cost>& d, const std::vector<Cost>& c,
+                       const std::vector<Cost>& t) {
+    std::printf("| %s | %s | %s | %s |\n", what, Show(Median(d)).c_str(), Show(Median(c)).c_str(),
+                Show(Median(t)).c_str());
   };
-  row("the menu over the intro's last screen", door.menu, terminal.menu);
-  row("light-bar move (Down)", door.move, terminal.move);
-  row("form's first screen (Enter)", door.form, terminal.form);
-  row("typed character", door.typed, terminal.typed);
-  row("next field (Tab)", door.field, terminal.field);
+  row("the menu over the intro's last screen", door.menu, cterm.menu, terminal.menu);
+  row("light-bar move (Down)", door.move, cterm.move, terminal.move);
+  row("form's first screen (Enter)", door.form, cterm.form, terminal.form);
+  row("typed character", door.typed, cterm.typed, terminal.typed);
+  row("next field (Tab)", door.field, cterm.field, terminal.field);
   return 0;
 }
