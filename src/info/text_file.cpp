@@ -10,18 +10,12 @@
 #include <memory>
 
 #include "info/text_lines.h"
+#include "info/text_pieces.h"
+#include "info/text_read_buffer.h"
 
 namespace info {
 
 namespace {
-
-constexpr std::size_t Read_Piece_Bytes = 128 * 1024;
-
-// Page-aligned: on some processors the kernel copies into a buffer off a page boundary several
-// times more slowly (3.5 times for one 16 bytes off, on the machine where this was measured).
-struct alignas(4096) ReadPiece {
-  char bytes[Read_Piece_Bytes];
-};
 
 char Fold(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -66,7 +60,7 @@ std::optional<std::string> Find_In_Directory(std::string_view name, const std::s
   return in(*found);
 }
 
-LoadStatus Load_Text_File(const std::string& path, TextList& lines) {
+LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan) {
   // Looked at before opening, so that no device is opened and no pipe waited on; looked at again
   // on the open descriptor, in case the name changed in between.
   struct stat st;
@@ -87,9 +81,28 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines) {
     return memory_lasted;
   };
   LineSplitter splitter;
-  const auto piece = std::make_unique_for_overwrite<ReadPiece>();
+  const auto done = [&] {
+    return memory_lasted ? LoadStatus::All_Read : LoadStatus::Stopped_Early;
+  };
+
+  // A long file is read on a few threads as far as it reached when opened; whatever it has beyond
+  // that by now, or a short one, is read here.
+  auto at = std::uint64_t{0};
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size >= plan.parallel_from_bytes) {
+    lines.Start_Expecting();
+    const PiecesRead read = Read_Pieces(
+        fd, size, plan.pieces,
+        [&](const ScannedPiece& piece) { return splitter.Take(piece, on_line); },
+        [&](const ScannedPiece& piece) { lines.Expect_Lines(piece.stops.size()); });
+    lines.Stop_Expecting();
+    if (read.stopped) return done();
+    if (read.failed) return LoadStatus::Stopped_Early;
+    at = read.end;
+  }
+  const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
   for (;;) {
-    const ssize_t got = read(fd, piece->bytes, Read_Piece_Bytes);
+    const ssize_t got = pread(fd, buffer->bytes, Read_Buffer_Bytes, static_cast<off_t>(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       return LoadStatus::Stopped_Early;  // what was read so far is shown, as when memory runs out
@@ -98,10 +111,11 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines) {
       splitter.Finish(on_line);
       break;
     }
-    if (!splitter.Feed(std::string_view(piece->bytes, static_cast<std::size_t>(got)), on_line))
+    at += static_cast<std::uint64_t>(got);
+    if (!splitter.Feed(std::string_view(buffer->bytes, static_cast<std::size_t>(got)), on_line))
       break;
   }
-  return memory_lasted ? LoadStatus::All_Read : LoadStatus::Stopped_Early;
+  return done();
 }
 
 }  // namespace info

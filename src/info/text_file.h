@@ -1,11 +1,13 @@
 // Finding and reading the text files the viewer shows, in the current directory or another.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "info/text_list.h"
+#include "info/text_pieces.h"
 
 namespace info {
 
@@ -22,9 +24,15 @@ std::optional<std::string> Find_In_Current_Directory(std::string_view name);
 // The same in `directory`; the path returned leads there.
 std::optional<std::string> Find_In_Directory(std::string_view name, const std::string& directory);
 
+// How a file is read: from a size on, in pieces on a few threads at once.
+struct ReadPlan {
+  std::uint64_t parallel_from_bytes = std::uint64_t{4} << 20;
+  PieceReading pieces;
+};
+
 // Reads the file's lines into `lines` until the file or the memory ends. Only a regular file is
 // opened; anything else of that name (a directory, a pipe, a device) gives Not_Opened without
 // being read or waited on. The file stays open in `lines`, which reads the lines from it.
-LoadStatus Load_Text_File(const std::string& path, TextList& lines);
+LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan = {});
 
 }  // namespace info

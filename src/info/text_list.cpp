@@ -39,8 +39,47 @@ void TextList::Read_From(int fd) {
   fd_ = fd;
 }
 
+void TextList::Start_Expecting() {
+  const std::lock_guard lock(supply_.mutex);
+  // An entry needs more than Least_Free_For_Entry bytes free and takes Entry_Record_Bytes.
+  supply_.most = static_cast<std::size_t>(count_) + heap_.Max_Avail() / Entry_Record_Bytes + 1;
+  supply_.expected = static_cast<std::size_t>(count_);
+  supply_.provided = static_cast<std::size_t>(count_ + (free_end_ - free_));
+}
+
+void TextList::Expect_Lines(std::size_t lines) {
+  std::unique_lock lock(supply_.mutex);
+  supply_.expected += lines;
+  while (supply_.provided < std::min(supply_.expected, supply_.most)) {
+    supply_.provided += Chunk_Entries;
+    lock.unlock();
+    try {
+      Chunk chunk(true);
+      lock.lock();
+      supply_.ready.push_back(std::move(chunk));
+    } catch (const std::bad_alloc&) {
+      return;  // the appending thread makes its own, or finds that there is no memory
+    }
+  }
+}
+
+void TextList::Stop_Expecting() {
+  const std::lock_guard lock(supply_.mutex);
+  supply_.ready.clear();
+  supply_.expected = supply_.provided = supply_.most = 0;
+}
+
 TextList::Entry* TextList::New_Chunk() {
-  chunks_.emplace_back(!chunks_.empty());
+  bool made_ahead = false;
+  {
+    const std::lock_guard lock(supply_.mutex);
+    if (!supply_.ready.empty()) {
+      chunks_.push_back(std::move(supply_.ready.back()));
+      supply_.ready.pop_back();
+      made_ahead = true;
+    }
+  }
+  if (!made_ahead) chunks_.emplace_back(!chunks_.empty());
   Entry* entries = chunks_.back().Entries();
   free_end_ = entries + Chunk_Entries;
   // Entry 0 of the first chunk stands for no entry and is never used.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,16 @@ class TextList {
   // short while shown) are left off.
   std::optional<std::string_view> Line(std::int32_t n);
 
+  // While a long file is read on other threads, they make the host memory for the entries ahead
+  // of the lines appended, so that its first touch costs the appending thread nothing. Between
+  // Start_Expecting and Stop_Expecting (on the appending thread), any thread may say that
+  // `lines` more lines were found; memory is made for as many entries as were found in all, or as
+  // the PC's free memory at the start can take. Chunks not used by then are given back at the
+  // stop.
+  void Start_Expecting();
+  void Expect_Lines(std::size_t lines);
+  void Stop_Expecting();
+
   // How many entries the last Line() call stepped over; for the tests of the walking rule.
   std::int32_t Last_Steps() const { return last_steps_; }
 
@@ -76,6 +87,15 @@ class TextList {
     Entry* entries_;
   };
 
+  // Chunks made ahead by other threads, and the entries they are made for.
+  struct Supply {
+    std::mutex mutex;
+    std::vector<Chunk> ready;
+    std::size_t expected = 0;  // the entries the list will have, as far as the lines found tell
+    std::size_t provided = 0;  // the entries there is room for: in the list, made or being made
+    std::size_t most = 0;      // the entries the PC's memory can take at most
+  };
+
   Entry& At(Index i) { return chunks_[i >> Chunk_Bits].Entries()[i & (Chunk_Entries - 1)]; }
   // Room for the next entry: the free end of the last chunk, or a new chunk.
   Entry* New_Entry() { return free_ != free_end_ ? free_++ : New_Chunk(); }
@@ -85,6 +105,7 @@ class TextList {
   pc::Heap& heap_;
   int fd_ = -1;
   std::vector<Chunk> chunks_;
+  Supply supply_;
   Entry* free_ = nullptr;  // the unused end of the last chunk
   Entry* free_end_ = nullptr;
   Entry* last_entry_ = nullptr;

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "info/work_directory.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -29,6 +31,18 @@ TEST_F(TextFileTest, FindsTheNameExactlyOrElseIgnoringCase) {
   EXPECT_FALSE(Find_In_Current_Directory("VKCRULES.NOT"));
   std::filesystem::create_directory("vkcrules.not");
   EXPECT_EQ(Find_In_Current_Directory("VKCRULES.NOT"), "vkcrules.not");  // any kind of entry
+}
+
+TEST(TextFile, OfSeveralNamesMatchingIgnoringCaseTakesTheFirstInByteOrder) {
+  // Made in both orders, so that the order a file system lists them in cannot decide.
+  for (const bool upper_first : {true, false}) {
+    const test::TempDir dir;
+    for (const char* name : upper_first ? std::vector{"VkcNews.Not", "vkcnews.not", "vkcNEWS.NOT"}
+                                        : std::vector{"vkcNEWS.NOT", "vkcnews.not", "VkcNews.Not"})
+      dir.Write(name, name);
+    EXPECT_EQ(info::Find_In_Directory("VKCNEWS.NOT", dir.Path().string()),
+              (dir.Path() / "VkcNews.Not").string());
+  }
 }
 
 TEST_F(TextFileTest, ReadsTheLinesOfARegularFile) {
