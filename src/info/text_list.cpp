@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 namespace info {
 
 namespace {
 
-constexpr std::size_t Chunk_Bytes = std::size_t{16} << 16;
+constexpr std::size_t Chunk_Bytes = std::size_t{16} << 14;
 
 }  // namespace
 
@@ -52,14 +53,26 @@ void TextList::Expect_Lines(std::size_t lines) {
   supply_.expected += lines;
   while (supply_.provided < std::min(supply_.expected, supply_.most)) {
     supply_.provided += Chunk_Entries;
+    ++supply_.making;
     lock.unlock();
+    std::optional<Chunk> chunk;
     try {
-      Chunk chunk(true);
-      lock.lock();
-      supply_.ready.push_back(std::move(chunk));
+      chunk.emplace(true);
     } catch (const std::bad_alloc&) {
-      return;  // the appending thread makes its own, or finds that there is no memory
+      // The appending thread makes its own, or finds that there is no memory.
     }
+    lock.lock();
+    --supply_.making;
+    bool kept = false;
+    if (chunk) {
+      try {
+        supply_.ready.push_back(std::move(*chunk));
+        kept = true;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    supply_.made.notify_all();
+    if (!kept) return;
   }
 }
 
@@ -72,11 +85,15 @@ void TextList::Stop_Expecting() {
 TextList::Entry* TextList::New_Chunk() {
   bool made_ahead = false;
   {
-    const std::lock_guard lock(supply_.mutex);
+    // A chunk being made on another thread is waited for rather than made twice.
+    std::unique_lock lock(supply_.mutex);
+    supply_.made.wait(lock, [&] { return !supply_.ready.empty() || supply_.making == 0; });
     if (!supply_.ready.empty()) {
       chunks_.push_back(std::move(supply_.ready.back()));
       supply_.ready.pop_back();
       made_ahead = true;
+    } else {
+      supply_.provided += Chunk_Entries;
     }
   }
   if (!made_ahead) chunks_.emplace_back(!chunks_.empty());

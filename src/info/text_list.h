@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -69,7 +70,8 @@ class TextList {
     Index next;
     std::uint64_t place;  // the file offset shifted left by 8, and the length (0 to 255)
   };
-  static constexpr int Chunk_Bits = 16;
+  // 256 KiB a chunk: the last one's unused end stays small.
+  static constexpr int Chunk_Bits = 14;
   static constexpr Index Chunk_Entries = Index{1} << Chunk_Bits;
 
   // Host memory for a run of entries, mapped so that only the pages used are ever touched.
@@ -90,7 +92,9 @@ class TextList {
   // Chunks made ahead by other threads, and the entries they are made for.
   struct Supply {
     std::mutex mutex;
+    std::condition_variable made;  // a chunk being made is ready
     std::vector<Chunk> ready;
+    int making = 0;
     std::size_t expected = 0;  // the entries the list will have, as far as the lines found tell
     std::size_t provided = 0;  // the entries there is room for: in the list, made or being made
     std::size_t most = 0;      // the entries the PC's memory can take at most

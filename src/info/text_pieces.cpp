@@ -29,13 +29,17 @@ class PieceQueue {
         size_(size),
         piece_bytes_(std::clamp<std::size_t>(how.piece_bytes, 1, std::size_t{1} << 30)),
         count_((size + piece_bytes_ - 1) / piece_bytes_),
-        slots_(2 * std::max(how.threads, 1u)) {}
+        slots_(std::max(how.threads, 1u) + 2) {}
 
-  // Starts the threads; false when not one could be had.
+  // Starts the threads; false when not one could be had. Their memory is made here, so that
+  // they need none of their own (a thread that allocates gets a heap arena of its own).
   bool Start(unsigned threads) {
+    for (Slot& slot : slots_) slot.piece.stops.reserve(piece_bytes_ / 64 + 1);
+    buffers_.resize(threads);
     for (unsigned i = 0; i < threads; ++i) {
       try {
-        threads_.emplace_back([this] { Work(); });
+        buffers_[i] = std::make_unique_for_overwrite<ReadBuffer>();
+        threads_.emplace_back([this, i] { Work(*buffers_[i]); });
       } catch (const std::system_error&) {
         break;
       }
@@ -88,8 +92,7 @@ class PieceQueue {
     bool cut_short = false;  // the file ended before the piece did
   };
 
-  void Work() {
-    std::unique_ptr<ReadBuffer> buffer;
+  void Work(ReadBuffer& buffer) {
     for (;;) {
       std::uint64_t k = 0;
       {
@@ -101,8 +104,7 @@ class PieceQueue {
       }
       Slot& slot = slots_[k % slots_.size()];
       try {
-        if (!buffer) buffer = std::make_unique_for_overwrite<ReadBuffer>();
-        Scan(k, slot, *buffer);
+        Scan(k, slot, buffer);
         scanned_(slot.piece);
       } catch (const std::bad_alloc&) {
         slot.failed = true;
@@ -144,6 +146,7 @@ class PieceQueue {
   const std::size_t piece_bytes_;
   const std::uint64_t count_;
   std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<ReadBuffer>> buffers_;  // one for each thread
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
