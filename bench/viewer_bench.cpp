@@ -2,11 +2,16 @@
 // characters, side by side with `wc -l` (the least cost of reading a file once) and `less`
 // (opening the file and going to its end). Prints a Markdown table.
 //
-//   vkc_viewer_bench [DIRECTORY]   (where the files are generated; a temporary one by default)
+//   vkc_viewer_bench [--program PATH] [--rounds N] [DIRECTORY]
 //
-// Each measurement runs in a child process of its own, so that its peak memory (ru_maxrss from
-// wait4) is its own. The viewer runs inside the child on the scripted PC of the tests, so what is
-// timed is the program's own work, without any terminal.
+// PATH is the program (by default the vkcappgen of the build tree this bench was built in), N the
+// rounds (15 by default), DIRECTORY where the files are generated (a temporary one by default).
+//
+// In each round `wc -l` and the real program on a pseudo-terminal (Alt-N to the last byte of the
+// painted window) run once on each file, in a new random order, so that the load of the machine
+// falls on both alike; the figures are medians over the rounds. Then the viewer runs on the
+// scripted PC of the tests, in child processes of their own, for the cost of each browse key and
+// its own memory.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -24,9 +29,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "viewer_pty.h"
 #include "viewer_run.h"
 
 namespace {
@@ -163,14 +171,44 @@ ViewerFigures Run_Viewer(const std::string& dir, std::size_t free_bytes) {
   return figures;
 }
 
+std::string Load_Average() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  in >> one >> five >> fifteen;
+  char s[64];
+  std::snprintf(s, sizeof s, "%.2f %.2f %.2f", one, five, fifteen);
+  return s;
+}
+
+// The vkcappgen of the build tree this bench is in: bench/../vkcappgen.
+std::string Program_Beside_Bench() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (self.parent_path().parent_path() / "vkcappgen").string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  std::string program = Program_Beside_Bench();
+  int rounds = 15;
   fs::path root;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--program" && i + 1 < argc) {
+      program = argv[++i];
+    } else if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg.starts_with("-")) {
+      std::fprintf(stderr, "usage: %s [--program PATH] [--rounds N] [DIRECTORY]\n", argv[0]);
+      return 2;
+    } else {
+      root = arg;
+    }
+  }
   bool made = false;
-  if (argc > 1) {
-    root = argv[1];
+  if (!root.empty()) {
     fs::create_directories(root);
   } else {
     std::string pattern = (fs::temp_directory_path() / "vkc-viewer-bench-XXXXXX").string();
@@ -179,46 +217,90 @@ int main(int argc, char** argv) {
     made = true;
   }
 
-  std::printf("| lines of 80 characters | 100,000 | 1,000,000 |\n|---|---|---|\n");
   struct Column {
     int lines = 0;
+    fs::path dir, file;
     std::uintmax_t bytes = 0;
-    Run wc, less;
+    std::size_t free_bytes = 0;
+    std::vector<double> wc_ms, pty_ms, ratios;
+    long wc_kib = 0, pty_kib = 0;
+    bool pty_checked = true;
+    Run less;
     ViewerFigures viewer;
   };
   std::vector<Column> columns(2);
   columns[0].lines = 100000;
   columns[1].lines = 1000000;
   for (Column& c : columns) {
-    const fs::path dir = root / std::to_string(c.lines);
-    fs::create_directories(dir);
-    const fs::path file = dir / "VKCNEWS.NOT";
-    Generate(file.string(), c.lines);
-    c.bytes = fs::file_size(file);
-    // Page cache warmed once; then the median of five runs.
-    Run_Quietly({"wc", "-l", file.string()});
-    std::vector<double> wc_ms, less_ms;
-    for (int i = 0; i < 5; ++i) {
-      c.wc = Run_Quietly({"wc", "-l", file.string()});
-      wc_ms.push_back(c.wc.ms);
+    c.dir = root / std::to_string(c.lines);
+    fs::create_directories(c.dir);
+    c.file = c.dir / "VKCNEWS.NOT";
+    Generate(c.file.string(), c.lines);
+    c.bytes = fs::file_size(c.file);
+    // Room for every line: the file's size plus an entry per line, with some to spare.
+    c.free_bytes = c.bytes + 64 * static_cast<std::size_t>(c.lines) + (1 << 20);
+  }
+  const std::string load_before = Load_Average();
+
+  // The page cache and the program warmed once; then the rounds, each job in a new order.
+  const auto wc = [&](Column& c) { return Run_Quietly({"wc", "-l", c.file.string()}); };
+  const auto pty = [&](Column& c) {
+    return bench::Show_News_On_Pty(program, c.dir.string(), (c.free_bytes + 1023) / 1024);
+  };
+  for (Column& c : columns) {
+    wc(c);
+    pty(c);
+  }
+  struct Job {
+    Column* column;
+    bool viewer;
+  };
+  std::vector<Job> jobs;
+  for (Column& c : columns) {
+    jobs.push_back({&c, false});
+    jobs.push_back({&c, true});
+  }
+  std::mt19937 shuffle(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+  for (int round = 0; round < rounds; ++round) {
+    std::shuffle(jobs.begin(), jobs.end(), shuffle);
+    for (const Job& j : jobs) {
+      Column& c = *j.column;
+      if (j.viewer) {
+        const bench::PtyShowing showing = pty(c);
+        c.pty_ms.push_back(showing.key_to_window_ms);
+        c.pty_kib = std::max(c.pty_kib, showing.peak_kib);
+        c.pty_checked = c.pty_checked && showing.checked;
+      } else {
+        const Run run = wc(c);
+        c.wc_ms.push_back(run.ms);
+        c.wc_kib = std::max(c.wc_kib, run.peak_kib);
+      }
     }
-    c.wc.ms = Median(wc_ms);
+    for (Column& c : columns) c.ratios.push_back(c.pty_ms.back() / std::max(c.wc_ms.back(), 1e-9));
+  }
+  const std::string load_after = Load_Average();
+
+  for (Column& c : columns) {
     char mark[16];
     std::snprintf(mark, sizeof mark, "%07d", c.lines);
+    std::vector<double> less_ms;
     for (int i = 0; i < 3; ++i) {
-      c.less = Run_Less(file.string(), mark);
+      c.less = Run_Less(c.file.string(), mark);
       less_ms.push_back(c.less.ms);
     }
     c.less.ms = Median(less_ms);
-    // Room for every line: the file's size plus an entry per line, with some to spare.
-    const std::size_t budget = c.bytes + 64 * static_cast<std::size_t>(c.lines) + (1 << 20);
     std::vector<ViewerFigures> runs;
-    for (int i = 0; i < 5; ++i) runs.push_back(Run_Viewer(dir.string(), budget));
+    for (int i = 0; i < 5; ++i) runs.push_back(Run_Viewer(c.dir.string(), c.free_bytes));
     c.viewer = runs.back();
     c.viewer.times = bench::Median_Times(runs.size(), [&](std::size_t i) { return runs[i].times; });
   }
-  const auto row = [&](const char* what, const std::function<std::string(const Column&)>& cell) {
-    std::printf("| %s |", what);
+
+  std::printf("%u cores; load average (1, 5, 15 min) %s before the rounds, %s after them\n\n",
+              std::thread::hardware_concurrency(), load_before.c_str(), load_after.c_str());
+  std::printf("| lines of 80 characters | 100,000 | 1,000,000 |\n|---|---|---|\n");
+  const auto row = [&](const std::string& what,
+                       const std::function<std::string(const Column&)>& cell) {
+    std::printf("| %s |", what.c_str());
     for (const Column& c : columns) std::printf(" %s |", cell(c).c_str());
     std::printf("\n");
   };
@@ -227,19 +309,28 @@ int main(int argc, char** argv) {
     std::snprintf(s, sizeof s, f, v);
     return std::string(s);
   };
+  const auto spread = [&](const std::vector<double>& v, const char* f) {
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    return fmt(f, Median(v)) + " (" + fmt(f, *low) + " to " + fmt(f, *high) + ")";
+  };
+  const std::string median_of = "median of " + std::to_string(rounds) + " rounds";
   row("file size", [&](const Column& c) { return fmt("%.1f MB", c.bytes / 1e6); });
-  row("`wc -l`", [&](const Column& c) { return fmt("%.1f ms", c.wc.ms); });
-  row("`less +G` to its last line", [&](const Column& c) { return fmt("%.1f ms", c.less.ms); });
-  row("viewer: Alt-N to the first painted window",
+  row("`wc -l`: fork, exec, wait; " + median_of + " (least to most)",
+      [&](const Column& c) { return spread(c.wc_ms, "%.1f ms"); });
+  row("viewer on a pty: Alt-N to the last byte of the painted window; " + median_of,
+      [&](const Column& c) { return spread(c.pty_ms, "%.1f ms"); });
+  row("... against `wc -l`: median against median",
+      [&](const Column& c) { return fmt("%.2fx", Median(c.pty_ms) / Median(c.wc_ms)); });
+  row("... against `wc -l` of the same round: median (least to most)",
+      [&](const Column& c) { return spread(c.ratios, "%.2fx"); });
+  row("viewer on a pty: every window showed its first lines",
+      [&](const Column& c) { return std::string(c.pty_checked ? "yes" : "NO"); });
+  row("`less +G` to its last line (median of 3)",
+      [&](const Column& c) { return fmt("%.1f ms", c.less.ms); });
+  row("viewer on the scripted PC: Show_News to the first wait for a key",
       [&](const Column& c) { return fmt("%.1f ms", c.viewer.times.first_window_ms); });
-  row("... against `wc -l`", [&](const Column& c) {
-    return fmt("%.2fx", c.viewer.times.first_window_ms / std::max(c.wc.ms, 1e-9));
-  });
-  row("viewer: Alt-N again, same process",
+  row("viewer on the scripted PC: the same again, same process",
       [&](const Column& c) { return fmt("%.1f ms", c.viewer.times.again_window_ms); });
-  row("... against `wc -l`", [&](const Column& c) {
-    return fmt("%.2fx", c.viewer.times.again_window_ms / std::max(c.wc.ms, 1e-9));
-  });
   row("viewer: Ctrl-PgDn",
       [&](const Column& c) { return fmt("%.3f ms", c.viewer.times.ctrl_pgdn_ms); });
   row("viewer: End", [&](const Column& c) { return fmt("%.3f ms", c.viewer.times.end_ms); });
@@ -251,13 +342,14 @@ int main(int argc, char** argv) {
   row("viewer: lines held", [&](const Column& c) { return std::to_string(c.viewer.times.lines); });
   row("viewer: every key showed what it should",
       [&](const Column& c) { return std::string(c.viewer.times.checked ? "yes" : "NO"); });
-  row("peak memory: `wc -l`",
-      [&](const Column& c) { return fmt("%.1f MiB", c.wc.peak_kib / 1024.0); });
+  row("peak memory: `wc -l`", [&](const Column& c) { return fmt("%.1f MiB", c.wc_kib / 1024.0); });
   row("peak memory: `less +G`",
       [&](const Column& c) { return fmt("%.1f MiB", c.less.peak_kib / 1024.0); });
-  row("peak memory: viewer",
+  row("peak memory: the program on a pty, the window shown",
+      [&](const Column& c) { return fmt("%.1f MiB", c.pty_kib / 1024.0); });
+  row("peak memory: viewer on the scripted PC",
       [&](const Column& c) { return fmt("%.1f MiB", c.viewer.peak_kib / 1024.0); });
-  row("peak memory: viewer, before loading",
+  row("peak memory: viewer on the scripted PC, before loading",
       [&](const Column& c) { return fmt("%.1f MiB", c.viewer.times.rss_before_kib / 1024.0); });
   row("goal: file size + 40 bytes a line", [&](const Column& c) {
     return fmt("%.1f MiB", (static_cast<double>(c.bytes) + 40.0 * c.lines) / (1024.0 * 1024.0));
