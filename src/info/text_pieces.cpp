@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,12 +36,15 @@ class PieceQueue {
   // they need none of their own (a thread that allocates gets a heap arena of its own).
   bool Start(unsigned threads) {
     for (Slot& slot : slots_) slot.piece.stops.reserve(piece_bytes_ / 64 + 1);
+    own_buffer_ = std::make_unique_for_overwrite<ReadBuffer>();
     buffers_.resize(threads);
     for (unsigned i = 0; i < threads; ++i) {
       try {
         buffers_[i] = std::make_unique_for_overwrite<ReadBuffer>();
         threads_.emplace_back([this, i] { Work(*buffers_[i]); });
       } catch (const std::system_error&) {
+        break;
+      } catch (const std::bad_alloc&) {
         break;
       }
     }
@@ -61,8 +65,17 @@ class PieceQueue {
     for (std::uint64_t k = 0; k < count_; ++k) {
       Slot& slot = slots_[k % slots_.size()];
       {
+        // Rather than wait for the piece, this thread scans one of those to come itself.
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return slot.ready; });
+        while (!slot.ready) {
+          if (const std::optional<std::uint64_t> claimed = Claim()) {
+            lock.unlock();
+            Scan_And_Hand_Over(*claimed, *own_buffer_);
+            lock.lock();
+          } else {
+            ready_.wait(lock, [&] { return slot.ready; });
+          }
+        }
       }
       read.end = slot.piece.offset + slot.piece.length;
       if (!take(slot.piece)) {
@@ -92,29 +105,39 @@ class PieceQueue {
     bool cut_short = false;  // the file ended before the piece did
   };
 
+  // The next piece to scan, when one may be started now; called with the mutex held.
+  std::optional<std::uint64_t> Claim() {
+    if (stop_ || next_ >= count_ || next_ >= taken_ + slots_.size()) return std::nullopt;
+    return next_++;
+  }
+
   void Work(ReadBuffer& buffer) {
     for (;;) {
-      std::uint64_t k = 0;
+      std::optional<std::uint64_t> claimed;
       {
         std::unique_lock lock(mutex_);
         space_.wait(lock,
                     [&] { return stop_ || next_ >= count_ || next_ < taken_ + slots_.size(); });
-        if (stop_ || next_ >= count_) return;
-        k = next_++;
+        claimed = Claim();
       }
-      Slot& slot = slots_[k % slots_.size()];
-      try {
-        Scan(k, slot, buffer);
-        scanned_(slot.piece);
-      } catch (const std::bad_alloc&) {
-        slot.failed = true;
-      }
-      {
-        const std::lock_guard lock(mutex_);
-        slot.ready = true;
-      }
-      ready_.notify_one();
+      if (!claimed) return;
+      Scan_And_Hand_Over(*claimed, buffer);
     }
+  }
+
+  void Scan_And_Hand_Over(std::uint64_t k, ReadBuffer& buffer) {
+    Slot& slot = slots_[k % slots_.size()];
+    try {
+      Scan(k, slot, buffer);
+      scanned_(slot.piece);
+    } catch (const std::bad_alloc&) {
+      slot.failed = true;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      slot.ready = true;
+    }
+    ready_.notify_one();
   }
 
   void Scan(std::uint64_t k, Slot& slot, ReadBuffer& buffer) {
@@ -146,6 +169,7 @@ class PieceQueue {
   const std::size_t piece_bytes_;
   const std::uint64_t count_;
   std::vector<Slot> slots_;
+  std::unique_ptr<ReadBuffer> own_buffer_;            // the calling thread's
   std::vector<std::unique_ptr<ReadBuffer>> buffers_;  // one for each thread
   std::vector<std::thread> threads_;
 
