@@ -183,6 +183,11 @@ class PieceQueue {
 
 }  // namespace
 
+unsigned Reading_Threads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return std::clamp(processors > 1 ? processors - 1 : 1, 1u, 4u);
+}
+
 PiecesRead Read_Pieces(int fd, std::uint64_t size, const PieceReading& how,
                        const std::function<bool(const ScannedPiece&)>& take,
                        const std::function<void(const ScannedPiece&)>& scanned) {

@@ -11,9 +11,12 @@
 
 namespace info {
 
+// Threads to read with besides the calling one: up to 4, leaving a processor free.
+unsigned Reading_Threads();
+
 struct PieceReading {
   std::size_t piece_bytes = std::size_t{1} << 20;  // at most 1 GiB: places in a piece are 30 bits
-  unsigned threads = 4;
+  unsigned threads = Reading_Threads();
 };
 
 struct PiecesRead {
