@@ -118,3 +118,25 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+// An art viewer draws BEL as a character where the cursor is: that cell goes again, from a CUP.
+TEST(AnsiBbsOutput, TheCellABellWasDrawnOnIsWrittenAgain) {
+  const term::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
+  Page page{};
+  for (std::size_t i = 0; i < page.size(); i += 2) page[i] = 'x', page[i + 1] = 0x1E;
+  term::TerminalState shown;
+  const term::CursorView cursor{5, 3, true, true};
+  term::Render(shown, page, cursor, bbs, term::Layout{});
+  EXPECT_EQ(frontend::door::Ring_Bell(shown, bbs), "\a");  // the last cell left the pen solid
+  EXPECT_EQ(term::Render(shown, page, cursor, bbs, term::Layout{}), "\x1b[4;6H\x1b[1;33mx\x1b[D");
+  // Elsewhere the bell is only a bell.
+  term::TerminalState cterm_shown;
+  const term::Presentation cterm = frontend::door::Cterm_Presentation();
+  term::Render(cterm_shown, page, cursor, cterm, term::Layout{});
+  EXPECT_EQ(frontend::door::Ring_Bell(cterm_shown, cterm), "\a");
+  EXPECT_EQ(term::Render(cterm_shown, page, cursor, cterm, term::Layout{}), "");
+}
+
+}  // namespace
