@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "frontend/door/door_process.h"
 #include "frontend/door/door_wire.h"
@@ -250,6 +251,40 @@ TEST_F(DoorProgram, TheBoardsHangUpAndShutDownSignalsEndTheDoorLikeAHangUp) {
     EXPECT_EQ(door.Exit_Code(), 0) << sig;
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << sig;
     EXPECT_EQ(Names_In(door.Folder()), std::set<std::string>{"DOOR32.SYS"}) << sig;
+  }
+}
+
+// A caller who stops reading, with a tiny receive window, holds the door's output; the board's
+// signals still end the door within a second with code 0, and a save made while the output was
+// held (it never waits for the caller) is whole, with no temporary beside it.
+TEST_F(DoorProgram, TheBoardsSignalsEndADoorWhoseCallerStoppedReadingWithinASecond) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    test::TempDir uploads;
+    DoorProcess door(
+        DoorProcess::Setup().Over_Tcp(1024).Arg("--upload-dir").Arg(uploads.Path().string()));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << sig;
+    door.Send("\r");
+    ASSERT_TRUE(door.Wait_For(Coder_Form_Up)) << sig;
+    door.Send(Coder_Keys);
+    door.Stop_Reading();
+    // Down and Up again redraw two fields each time, until the door's socket takes no more.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!door.Output_Blocked() && std::chrono::steady_clock::now() < until) {
+      for (int i = 0; i < 10; ++i) door.Send("\x1b[B\x1b[A");
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(door.Output_Blocked()) << sig;
+    door.Send(F10);
+    for (int i = 0; i < 200 && !std::filesystem::exists(uploads.Path() / "ZipZ-cod.vkc"); ++i)
+      std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(door.Output_Blocked()) << sig;
+    const auto start = std::chrono::steady_clock::now();
+    ::kill(door.Pid(), sig);
+    EXPECT_EQ(door.Exit_Code(2s), 0) << sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << sig;
+    EXPECT_EQ(uploads.Names(), std::set<std::string>{"ZipZ-cod.vkc"}) << sig;
+    EXPECT_EQ(uploads.Read("ZipZ-cod.vkc"), Coder_File) << sig;
   }
 }
 

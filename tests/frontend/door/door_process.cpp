@@ -1,6 +1,8 @@
 #include "frontend/door/door_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -24,6 +26,29 @@ std::filesystem::path New_Folder() {
   std::string name = (std::filesystem::temp_directory_path() / "vkc-door-XXXXXX").string();
   if (!::mkdtemp(name.data())) return {};
   return name;
+}
+
+// A TCP connection over the loopback: the caller's end (closed on exec) in `caller`, and the end
+// for the door returned, with a receive and a send buffer of about `bytes` respectively.
+int Loopback_Connection(int bytes, int& caller) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int door = -1;
+  caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Before connecting, so that the window the caller offers is small from the first byte.
+  ::setsockopt(caller, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+      ::listen(listener, 1) == 0 &&
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+      ::connect(caller, reinterpret_cast<sockaddr*>(&address), size) == 0)
+    door = ::accept(listener, nullptr, nullptr);
+  ::close(listener);
+  // A fixed send buffer: the system would otherwise grow it to megabytes on the loopback.
+  if (door >= 0) ::setsockopt(door, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+  return door;
 }
 
 }  // namespace
@@ -57,6 +82,10 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
   int ours = -1, theirs = -1, their_in = -1, their_out = -1;
   if (setup.connection >= 0) {
     theirs = setup.connection;
+  } else if (setup.comm_type == 2 && setup.tcp_buffer > 0) {
+    theirs = Loopback_Connection(setup.tcp_buffer, ours);
+    door_end_ = ::fcntl(theirs, F_DUPFD_CLOEXEC, 3);
+    to_program_ = from_program_ = ours;
   } else if (setup.comm_type == 2) {
     int fds[2];
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
@@ -118,6 +147,7 @@ DoorProcess::~DoorProcess() {
   }
   Hang_Up();
   if (errors_ >= 0) ::close(errors_);
+  if (door_end_ >= 0) ::close(door_end_);
   if (own_folder_) std::filesystem::remove_all(folder_);
 }
 
@@ -129,8 +159,13 @@ void DoorProcess::Send(std::string_view bytes) {
   }
 }
 
+bool DoorProcess::Output_Blocked() const {
+  pollfd fd{door_end_, POLLOUT, 0};
+  return door_end_ >= 0 && ::poll(&fd, 1, 0) >= 0 && !(fd.revents & POLLOUT);
+}
+
 bool DoorProcess::Read_Some(std::chrono::milliseconds wait) {
-  if (from_program_ < 0) return false;
+  if (from_program_ < 0 || !reading_) return false;
   pollfd fd{from_program_, POLLIN, 0};
   if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return false;
   char buffer[65536];

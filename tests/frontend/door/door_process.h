@@ -1,6 +1,6 @@
 // The real program run as a board runs a door: a drop file in a folder of its own, the caller on
-// a socket pair (comm type 2) or on pipes for standard input and output (comm type 0), and the
-// test as the caller.
+// a socket pair or a TCP connection over the loopback (comm type 2) or on pipes for standard
+// input and output (comm type 0), and the test as the caller.
 #pragma once
 
 #include <sys/types.h>
@@ -32,6 +32,7 @@ class DoorProcess {
     std::filesystem::path folder;                         // empty: a new one of its own
     bool write_drop_file = true;
     int connection = -1;  // a connected socket to hand over (comm type 2); -1: a socket pair
+    int tcp_buffer = 0;   // over TCP: the caller's receive and the door's send buffer; 0: none
 
     Setup& Comm(int type) {
       comm_type = type;
@@ -59,6 +60,13 @@ class DoorProcess {
       connection = socket;
       return *this;
     }
+    // The caller on a TCP connection over the loopback instead of a socket pair, with a receive
+    // buffer and the door's socket a send buffer of about `bytes` each (the system's least, if
+    // that is more), so a caller who stops reading holds the door's output after a few pages.
+    Setup& Over_Tcp(int bytes) {
+      tcp_buffer = bytes;
+      return *this;
+    }
   };
 
   explicit DoorProcess(const Setup& setup);
@@ -77,6 +85,11 @@ class DoorProcess {
   void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
   // The caller hangs up.
   void Hang_Up();
+  // The caller stops reading: nothing the program sends from now on is taken, not even while
+  // waiting for its end.
+  void Stop_Reading() { reading_ = false; }
+  // Over TCP: whether the door's socket takes no more output for now.
+  bool Output_Blocked() const;
   // The exit code once the program ended within `limit`, or -1 (it is then killed).
   int Exit_Code(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
@@ -99,6 +112,8 @@ class DoorProcess {
   int to_program_ = -1;    // our end: what the caller types
   int from_program_ = -1;  // our end: what the caller sees (the same socket for comm type 2)
   int errors_ = -1;
+  int door_end_ = -1;  // over TCP: the door's socket, to see whether it takes output
+  bool reading_ = true;
   pid_t pid_ = -1;
   bool reaped_ = false;
   std::string wire_;
