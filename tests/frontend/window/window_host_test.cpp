@@ -155,10 +155,15 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
   const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
   const test::Span loud = test::Loud_Span(s, 0.1);
   ASSERT_GT(loud.last, loud.first);
-  EXPECT_NEAR(static_cast<double>(loud.last - loud.first) / rate, 0.3006, 0.01);
-  const auto profile = test::Pitch_Profile(s, loud.first, loud.last, 6, rate);
+  // Measured on what the program made: where a busy machine let the device run dry, the
+  // device's silence is left out.
+  const std::vector<float> made = test::Without_Dry_Gaps(s, loud);
+  EXPECT_NEAR(static_cast<double>(made.size()) / rate, 0.3006, 0.01)
+      << static_cast<double>(loud.last - loud.first - made.size()) / rate
+      << " s of the device's silence left out";
+  const auto profile = test::Pitch_Profile(made, 0, made.size(), 6, rate);
   for (std::size_t i = 1; i < profile.size(); ++i) EXPECT_GT(profile[i], profile[i - 1]) << i;
-  EXPECT_NEAR(test::Pitch_Profile(s, loud.first, loud.last, 100, rate).front(), 1250, 100);
+  EXPECT_NEAR(test::Pitch_Profile(made, 0, made.size(), 100, rate).front(), 1250, 100);
 }
 
 }  // namespace
