@@ -1,5 +1,7 @@
 #include "frontend/window/window_host.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -47,7 +49,30 @@ WindowHost::~WindowHost() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The threads the window and sound libraries start take no signals, so that a signal held back
+// during a save waits for the save instead of ending the program from another thread. They
+// start with the mask of the thread that sets the libraries up.
+class NoSignalsForNewThreads {
+ public:
+  NoSignalsForNewThreads() {
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~NoSignalsForNewThreads() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  NoSignalsForNewThreads(const NoSignalsForNewThreads&) = delete;
+  NoSignalsForNewThreads& operator=(const NoSignalsForNewThreads&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace
+
 bool WindowHost::Start(std::string& error) {
+  const NoSignalsForNewThreads no_signals;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
