@@ -5,10 +5,8 @@
 
 namespace frontend::core {
 
-PollWaiter::PollWaiter(const HostClock& clock, const sigset_t* mask) : clock_(clock), mask_(mask) {}
-
-PollWaiter::PollWaiter(ManualClock& clock, const sigset_t* mask)
-    : clock_(clock), virtual_(&clock), mask_(mask) {}
+PollWaiter::PollWaiter(const HostClock& clock, ManualClock* virtual_clock, const sigset_t* mask)
+    : clock_(clock), virtual_(virtual_clock), mask_(mask) {}
 
 std::size_t PollWaiter::Watch(int fd, short events) {
   fds_.push_back({fd, events, 0});

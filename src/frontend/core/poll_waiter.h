@@ -17,10 +17,10 @@ namespace frontend::core {
 
 class PollWaiter : public Waiter {
  public:
-  // `mask`: the signals to let in while waiting (the others stay as they are).
-  explicit PollWaiter(const HostClock& clock, const sigset_t* mask = nullptr);
-  // On virtual time: `clock` is moved on instead of waiting.
-  explicit PollWaiter(ManualClock& clock, const sigset_t* mask = nullptr);
+  // `mask`: the signals to let in while waiting (the others stay as they are). On virtual time
+  // `clock` is `virtual_clock`, which is moved on instead of waiting.
+  explicit PollWaiter(const HostClock& clock, ManualClock* virtual_clock = nullptr,
+                      const sigset_t* mask = nullptr);
 
   // Adds a descriptor to wait for; returns its place for Set_Events and Ready.
   std::size_t Watch(int fd, short events);

@@ -32,24 +32,17 @@ std::string Idle_Message(pc::Duration limit) {
 }  // namespace
 
 DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times)
-    : own_clock_(std::make_unique<core::MonotonicClock>()),
-      clock_(*own_clock_),
-      waiter_(clock_, hang_up_signals::Wait_Mask()),
-      in_place_(waiter_.Watch(connection.in_fd, POLLIN)),
-      out_place_(waiter_.Watch(connection.out_fd, 0)),
-      loop_(clock_, waiter_, *this),
-      connection_(connection),
-      rules_(rules),
-      times_(times),
-      presentation_(Ansi_Bbs_Presentation()),
-      tty_(connection.in_fd, connection.out_fd),
-      telnet_(connection.telnet),
-      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs) {}
+    : DoorHost(connection, rules, times, std::make_unique<core::MonotonicClock>(), nullptr) {}
 
 DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
                    core::ManualClock& clock)
-    : clock_(clock),
-      waiter_(clock, hang_up_signals::Wait_Mask()),
+    : DoorHost(connection, rules, times, nullptr, &clock) {}
+
+DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
+                   std::unique_ptr<core::HostClock> own_clock, core::ManualClock* virtual_clock)
+    : own_clock_(std::move(own_clock)),
+      clock_(own_clock_ ? *own_clock_ : *virtual_clock),
+      waiter_(clock_, virtual_clock, hang_up_signals::Wait_Mask()),
       in_place_(waiter_.Watch(connection.in_fd, POLLIN)),
       out_place_(waiter_.Watch(connection.out_fd, 0)),
       loop_(clock_, waiter_, *this),

@@ -79,6 +79,9 @@ class DoorHost : public pc::Host, private core::HostPort {
   bool Hung_Up() const { return gone_; }
 
  private:
+  DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
+           std::unique_ptr<core::HostClock> own_clock, core::ManualClock* virtual_clock);
+
   // Each turn of the loop.
   void Begin_Turn(pc::Machine& machine, pc::Duration now) override;
   void Take_Speaker(pc::Machine& machine) override;

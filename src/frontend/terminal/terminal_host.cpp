@@ -32,19 +32,19 @@ bool Is_Release(const core::InputEvent& e) {
 }  // namespace
 
 TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd)
-    : own_clock_(std::make_unique<core::MonotonicClock>()),
-      clock_(*own_clock_),
-      waiter_(clock_),
-      tty_place_(waiter_.Watch(in_fd, POLLIN)),
-      loop_(clock_, waiter_, *this),
-      presentation_(presentation),
-      tty_(in_fd, out_fd),
-      decoder_(presentation.charset == core::Charset::Utf8) {}
+    : TerminalHost(presentation, in_fd, out_fd, std::make_unique<core::MonotonicClock>(), nullptr) {
+}
 
 TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd,
                            core::ManualClock& clock)
-    : clock_(clock),
-      waiter_(clock),
+    : TerminalHost(presentation, in_fd, out_fd, nullptr, &clock) {}
+
+TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd,
+                           std::unique_ptr<core::HostClock> own_clock,
+                           core::ManualClock* virtual_clock)
+    : own_clock_(std::move(own_clock)),
+      clock_(own_clock_ ? *own_clock_ : *virtual_clock),
+      waiter_(clock_, virtual_clock),
       tty_place_(waiter_.Watch(in_fd, POLLIN)),
       loop_(clock_, waiter_, *this),
       presentation_(presentation),

@@ -56,6 +56,9 @@ class TerminalHost : public pc::Host, private core::HostPort {
   void Finish(const pc::Machine& machine);
 
  private:
+  TerminalHost(const core::Presentation& presentation, int in_fd, int out_fd,
+               std::unique_ptr<core::HostClock> own_clock, core::ManualClock* virtual_clock);
+
   // Each turn of the loop.
   void Begin_Turn(pc::Machine& machine, pc::Duration now) override;
   void Take_Speaker(pc::Machine& machine) override;
