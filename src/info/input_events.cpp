@@ -9,7 +9,6 @@ namespace {
 constexpr int Cell = pc::Mouse::Pixels_Per_Cell;
 constexpr std::uint8_t Left_Bit = 1u << static_cast<int>(pc::MouseButton::Left);
 constexpr std::uint8_t Right_Bit = 1u << static_cast<int>(pc::MouseButton::Right);
-constexpr std::uint8_t Middle_Bit = 1u << static_cast<int>(pc::MouseButton::Middle);
 
 // The event of the buttons with a new press, indexed by left | right << 1 | middle << 2.
 constexpr InputEvent Pressed_Buttons[8] = {

@@ -100,7 +100,8 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPl
     if (read.failed) return LoadStatus::Stopped_Early;
     at = read.end;
   }
-  const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
+  // Left unset, as the reads fill it (the web build's library lacks make_unique_for_overwrite).
+  const std::unique_ptr<ReadBuffer> buffer(new ReadBuffer);
   for (;;) {
     const ssize_t got = pread(fd, buffer->bytes, Read_Buffer_Bytes, static_cast<off_t>(at));
     if (got < 0) {

@@ -71,7 +71,8 @@ std::string Usage() {
   return s;
 }
 
-// A whole decimal number of KiB in the accepted range, as bytes.
+}  // namespace
+
 std::optional<std::size_t> Free_Memory_Bytes(std::string_view text) {
   unsigned long long kib = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kib);
@@ -79,8 +80,6 @@ std::optional<std::size_t> Free_Memory_Bytes(std::string_view text) {
   if (kib < Least_Free_Memory_KiB || kib > Most_Free_Memory_KiB) return {};
   return static_cast<std::size_t>(kib * 1024);
 }
-
-}  // namespace
 
 ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
   ParsedCommandLine result;

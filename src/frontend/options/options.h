@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/core/presentation.h"
@@ -31,6 +32,8 @@ struct Options {
 // The range --free-memory accepts, in KiB: from a little up to several GiB.
 inline constexpr unsigned long long Least_Free_Memory_KiB = 16;
 inline constexpr unsigned long long Most_Free_Memory_KiB = 8ull * 1024 * 1024;
+// A whole decimal number of KiB in that range, as bytes; none for anything else.
+std::optional<std::size_t> Free_Memory_Bytes(std::string_view kib);
 
 struct ParsedCommandLine {
   Options options;
