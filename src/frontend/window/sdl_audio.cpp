@@ -7,13 +7,6 @@
 
 namespace frontend::window {
 
-namespace {
-// More than this queued means the machine's clock ran away from the device: start afresh.
-constexpr pc::Duration Most_Queued = std::chrono::milliseconds(500);
-constexpr pc::Duration Refill = std::chrono::milliseconds(10);
-constexpr pc::Duration Piece = std::chrono::milliseconds(5);
-}  // namespace
-
 SdlSpeakerOutput::~SdlSpeakerOutput() {
   if (device_) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -36,7 +29,7 @@ bool SdlSpeakerOutput::Open(std::string& error) {
     return false;
   }
   rate_ = have.freq;
-  sound_.emplace(rate_);
+  speaker_.emplace(static_cast<core::SampleQueue&>(*this), rate_);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -46,52 +39,26 @@ pc::Duration SdlSpeakerOutput::Queued() const {
   return pc::Duration{static_cast<std::int64_t>(bytes / sizeof(float)) * 1'000'000'000 / rate_};
 }
 
+void SdlSpeakerOutput::Queue(const std::vector<float>& samples) {
+  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(float)));
+}
+
+void SdlSpeakerOutput::Clear() {
+  SDL_ClearQueuedAudio(device_);
+}
+
 void SdlSpeakerOutput::Play(const std::vector<pc::Speaker::Edge>& edges, pc::Duration now) {
-  if (!device_) return;
-  if (!edges.empty() && sound_->Silent()) {
-    // A new burst: it starts a lead ahead of the device, less what still plays. The silence
-    // before its first edge is skipped down to that lead, or made up to it.
-    const pc::Duration lead = std::max(pc::Duration{0}, Lead - Queued() - Pending());
-    sound_->Skip_To(edges.front().at - lead);
-    const pc::Duration gap = edges.front().at - sound_->Rendered_To();
-    if (gap < lead) {
-      const auto samples = static_cast<std::size_t>((lead - gap).count() * rate_ / 1'000'000'000);
-      pending_.insert(pending_.end(), samples, 0.0f);
-    }
-  }
-  for (const auto& edge : edges) sound_->Add(edge);
-  // Silence is not rendered on: the device plays silence by itself when it runs dry, and the
-  // next burst starts a lead ahead of it again.
-  if (edges.empty() && sound_->Silent()) {
-    Hand_Over();
-    return;
-  }
-  sound_->Render_To(now, pending_);
-  // Small pieces cost the device's lock each; a few milliseconds go at once, sooner when the
-  // device is about to run dry.
-  if (pending_.empty() || (Pending() < Piece && Queued() > Piece)) return;
-  if (Queued() > Most_Queued) SDL_ClearQueuedAudio(device_);
-  Hand_Over();
-}
-
-void SdlSpeakerOutput::Hand_Over() {
-  if (pending_.empty()) return;
-  SDL_QueueAudio(device_, pending_.data(), static_cast<Uint32>(pending_.size() * sizeof(float)));
-  pending_.clear();
-}
-
-pc::Duration SdlSpeakerOutput::Pending() const {
-  return pc::Duration{static_cast<std::int64_t>(pending_.size()) * 1'000'000'000 / rate_};
+  if (speaker_) speaker_->Play(edges, now);
 }
 
 std::optional<pc::Duration> SdlSpeakerOutput::Next_Call(pc::Duration now) const {
-  if (!device_ || (sound_->Silent() && pending_.empty())) return std::nullopt;
-  return now + Refill;
+  if (!speaker_) return std::nullopt;
+  return speaker_->Next_Call(now);
 }
 
 void SdlSpeakerOutput::Drain(pc::Duration limit) {
-  if (!device_) return;
-  Hand_Over();
+  if (!speaker_) return;
+  speaker_->Hand_Over();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(limit, Queued()));
   if (ms.count() > 0) SDL_Delay(static_cast<Uint32>(ms.count()));
 }

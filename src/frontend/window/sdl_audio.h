@@ -1,7 +1,5 @@
-// The PC speaker through the host's sound device (SDL audio), in step with the machine's clock.
-// A burst of sound is placed by the edges' own time stamps, from a fixed lead ahead of its
-// first edge, so that however late the host wakes the pitch stays as the program timed it.
-// Needs no window: the terminal front-end uses it too.
+// The PC speaker through the host's sound device (SDL's audio queue), in step with the machine's
+// clock. Needs no window: the terminal front-end uses it too.
 #pragma once
 
 #include <SDL.h>
@@ -11,16 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/queued_speaker.h"
 #include "frontend/core/speaker_output.h"
-#include "frontend/core/speaker_sound.h"
 
 namespace frontend::window {
 
-class SdlSpeakerOutput : public core::SpeakerOutput {
+class SdlSpeakerOutput : public core::SpeakerOutput, private core::SampleQueue {
  public:
   static constexpr int Sample_Rate = 48000;
-  // Sound queued ahead of the machine, against the host's scheduling jitter.
-  static constexpr pc::Duration Lead = std::chrono::milliseconds(60);
 
   SdlSpeakerOutput() = default;
   ~SdlSpeakerOutput() override;
@@ -37,15 +33,14 @@ class SdlSpeakerOutput : public core::SpeakerOutput {
   void Drain(pc::Duration limit);
 
  private:
-  pc::Duration Queued() const;
-  pc::Duration Pending() const;
-  void Hand_Over();
+  void Queue(const std::vector<float>& samples) override;
+  pc::Duration Queued() const override;
+  void Clear() override;
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = Sample_Rate;
-  std::optional<core::SpeakerSound> sound_;
-  std::vector<float> pending_;  // rendered, not yet handed to the device
+  std::optional<core::QueuedSpeaker> speaker_;
 };
 
 }  // namespace frontend::window

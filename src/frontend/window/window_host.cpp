@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "frontend/core/renderer.h"
 #include "frontend/window/sdl_keys.h"
@@ -26,13 +25,6 @@ constexpr pc::Duration Sound_Drain_Limit = std::chrono::seconds(1);
 constexpr std::chrono::milliseconds Loss_Check{250};
 constexpr const char* Title = "VKCAppGen";
 constexpr const char* Ended_Title = "VKCAppGen (ended: press a key to close)";
-
-bool Has_Blinking_Cell(const pc::Video& video) {
-  const pc::Video::Page& page = video.Text_Page();
-  for (std::size_t i = 1; i < page.size(); i += 2)
-    if (page[i] & 0x80) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -126,7 +118,7 @@ void WindowHost::Present(pc::Machine& machine, pc::Duration now, bool) {
 
 std::optional<pc::Duration> WindowHost::Next_Turn(const pc::Machine& machine,
                                                   pc::Duration now) const {
-  std::optional<pc::Duration> next = Next_Blink(machine, now);
+  std::optional<pc::Duration> next = overlay_.Next_Change(machine, now);
   if (!options_.quiet) {
     // The sound's own times are the machine's, which may be ahead of the host's.
     const pc::Duration lead = machine.clock().Now() - now;
@@ -154,47 +146,9 @@ void WindowWaiter::Wait(std::optional<pc::Duration> until) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }
 
-core::Overlay WindowHost::Overlay_At(const pc::Machine& machine, pc::Duration now) const {
-  const auto frame =
-      static_cast<std::int64_t>(std::chrono::duration<double>(now).count() * Frame_Hz);
-  // Phases of what does not show stay put, so that nothing is drawn again for them.
-  core::Overlay o;
-  o.cursor_lit =
-      !machine.video().Cursor_Visible() || frame % Cursor_Blink_Frames < Cursor_Blink_Frames / 2;
-  o.blink_lit = !Blinks(machine.video()) || frame % Text_Blink_Frames < Text_Blink_Frames / 2;
-  // The pointer is drawn on the cell under the window system's pointer, which is where a click
-  // acts; the driver's own position follows the program's recentring between clicks.
-  const pc::Mouse& mouse = machine.mouse();
-  if (mouse.Present() && mouse.Pointer_Shown() && pointer_cell_) {
-    o.pointer_column = pointer_cell_->column;
-    o.pointer_row = pointer_cell_->row;
-  }
-  return o;
-}
-
-std::optional<pc::Duration> WindowHost::Next_Blink(const pc::Machine& machine,
-                                                   pc::Duration now) const {
-  const pc::Video& video = machine.video();
-  int period = 0;  // frames between changes of what blinks
-  if (Blinks(video)) period = Text_Blink_Frames / 2;
-  if (video.Cursor_Visible()) period = Cursor_Blink_Frames / 2;
-  if (period == 0) return std::nullopt;
-  const double frames = std::chrono::duration<double>(now).count() * Frame_Hz;
-  const double next = (std::floor(frames / period) + 1) * period;
-  return std::chrono::duration_cast<pc::Duration>(std::chrono::duration<double>(next / Frame_Hz));
-}
-
-bool WindowHost::Blinks(const pc::Video& video) const {
-  if (video.Generation() != blink_checked_) {
-    blink_checked_ = video.Generation();
-    blinks_ = Has_Blinking_Cell(video);
-  }
-  return blinks_;
-}
-
 void WindowHost::Draw(const pc::Machine& machine, pc::Duration now) {
-  const bool changed =
-      raster_.Draw(machine.video(), machine.char_generator(), Overlay_At(machine, now));
+  const bool changed = raster_.Draw(machine.video(), machine.char_generator(),
+                                    overlay_.At(machine, now, pointer_cell_));
   if (!page_ || (!changed && !dirty_)) return;
   dirty_ = false;
   SDL_UpdateTexture(page_, nullptr, raster_.Pixels().data(),

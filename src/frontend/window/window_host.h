@@ -14,6 +14,7 @@
 #include "frontend/core/input_feed.h"
 #include "frontend/core/picture_fit.h"
 #include "frontend/core/text_raster.h"
+#include "frontend/core/vga_overlay.h"
 #include "frontend/core/window_module.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_audio.h"
@@ -36,11 +37,6 @@ class WindowWaiter : public core::Waiter {
 
 class WindowHost : public core::WindowSession, private core::HostPort {
  public:
-  // The VGA's frame rate in its 400-line text mode; the cursor blinks every 16 frames and
-  // blinking characters every 32.
-  static constexpr double Frame_Hz = 70.086;
-  static constexpr int Cursor_Blink_Frames = 16;
-  static constexpr int Text_Blink_Frames = 32;
   static constexpr int Default_Width = 960;  // a 4:3 window
   static constexpr int Default_Height = 720;
 
@@ -81,10 +77,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   void Take_Input(pc::Duration now, core::InputFeed& feed) override;
 
   void Take_Events();
-  core::Overlay Overlay_At(const pc::Machine& machine, pc::Duration now) const;
-  std::optional<pc::Duration> Next_Blink(const pc::Machine& machine, pc::Duration now) const;
   void Draw(const pc::Machine& machine, pc::Duration now);
-  bool Blinks(const pc::Video& video) const;
   void Handle(const SDL_Event& event);
   void Mouse_Event(core::MouseEvent::Kind kind, Uint8 button, int x, int y, int notches = 0);
   void Toggle_Full_Screen();
@@ -94,6 +87,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   WindowWaiter waiter_{clock_};
   core::HostLoop loop_{clock_, waiter_, *this};
   core::TextRaster raster_;
+  core::VgaOverlay overlay_;
   SdlSpeakerOutput audio_;
   DisplayLoss display_;
   bool video_ = false;
@@ -108,8 +102,6 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   bool pointer_hidden_ = false;
   std::optional<core::Cell> pointer_cell_;  // under the window system's pointer, if it is over us
   pc::Duration last_poll_{0};
-  mutable std::uint64_t blink_checked_ = ~std::uint64_t{0};  // the page generation looked at
-  mutable bool blinks_ = false;
 };
 
 }  // namespace frontend::window
