@@ -1,13 +1,17 @@
 # Convenience targets over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test asan soak format clean
+.PHONY: build run test asan soak web serve-web format clean
 .PRECIOUS: build/%/configured
 
 # Configuring (which says what it found: SDL2, GoogleTest) happens once per tree and again when the
 # presets change; after that a build re-runs it by itself when a CMakeLists.txt changes.
 build/%/configured: CMakePresets.json
 	cmake --preset $*
+	touch $@
+
+build/web-build/configured: CMakePresets.json
+	NODE_PATH=/usr/share/nodejs cmake --preset web
 	touch $@
 
 # The whole tree: the program, the tests and the benchmarks.
@@ -31,6 +35,18 @@ SOAK_ARGS ?= --seeds 10 --events 100000
 soak: build/release/configured
 	cmake --build --preset release -j $(JOBS) --target vkc_soak
 	./build/release/tests/vkc_soak $(SOAK_ARGS)
+
+# The program in a web page (needs Debian's emscripten): build/web holds every file the page
+# needs, ready for any static web host; serve-web serves it here for trying it. Debian's emcc
+# needs Debian's node modules, whichever node comes first on PATH.
+WEB_PORT ?= 8080
+web: export NODE_PATH := /usr/share/nodejs
+web: build/web-build/configured
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "The program in a web page: http://localhost:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 format:
 	find src tests tools bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

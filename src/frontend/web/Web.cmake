@@ -1,4 +1,30 @@
-# The program in a web page, built with Emscripten into one folder of static files.
+# The program in a web page, built with Emscripten into one folder of static files: index.html,
+# its script and style, the program (vkcappgen.js and vkcappgen.wasm) and the speaker's worklet.
 set(VKC_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page's files go")
+
 # The picture tool runs at build time under node, on the host's own files.
 target_link_options(vkc_picture_tool PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+
+file(GLOB VKC_WEB_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser/*.cpp)
+add_executable(vkcappgen_web ${VKC_WEB_BROWSER_SOURCES})
+target_include_directories(vkcappgen_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(vkcappgen_web PRIVATE vkc vkc_web)
+set_target_properties(vkcappgen_web PROPERTIES OUTPUT_NAME vkcappgen SUFFIX .js
+                                               RUNTIME_OUTPUT_DIRECTORY ${VKC_WEB_PAGE_DIR})
+target_link_options(vkcappgen_web PRIVATE
+  -sASYNCIFY
+  # The program's stack at its deepest wait (a box over the viewer over a form) is put aside.
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8
+  --closure=0)
+
+# The page's own files go beside the program.
+set(VKC_WEB_PAGE_FILES index.html page.css page.js speaker.js)
+foreach(name IN LISTS VKC_WEB_PAGE_FILES)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${name} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
+endforeach()
+
+message(STATUS "The web page goes to ${VKC_WEB_PAGE_DIR}")

@@ -1,0 +1,114 @@
+#include "frontend/web/browser/page_calls.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// The program's blocking waits yield to the browser through Asyncify: a wait unwinds the wasm
+// stack into a buffer, returns to the browser's event loop, and the stack is rewound when the
+// page resolves the promise (input came, or the time is up). The other way, a worker blocking
+// in Atomics.wait, needs a SharedArrayBuffer, which a browser gives only to a page served with
+// cross-origin isolation headers; a page that any static host can serve cannot count on them.
+EM_ASYNC_JS(void, vkc_page_wait, (double ms), { await Module.page.wait(ms); });
+
+EM_JS(int, vkc_page_next_event, (int* fields), {
+  const e = Module.page.takeEvent();
+  if (!e) return 0;
+  for (let i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = e[i + 1] | 0;
+  return e[0];
+});
+
+EM_JS(void, vkc_page_output_size, (int* width, int* height), {
+  HEAP32[width >> 2] = Module.page.outputWidth();
+  HEAP32[height >> 2] = Module.page.outputHeight();
+});
+
+EM_JS(void, vkc_page_show,
+      (const void* rgba, int width, int height, int by_x, int by_y, int x, int y, int w, int h), {
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+        Module.page.show(new ImageData(bytes, width, height), by_x, by_y, x, y, w, h);
+      });
+
+EM_JS(void, vkc_page_hide_pointer, (int hidden), { Module.page.hidePointer(hidden != 0); });
+
+EM_JS(int, vkc_page_audio_rate, (), { return Module.page.audio.rate(); });
+
+EM_JS(void, vkc_page_audio_queue, (const float* samples, int count),
+      { Module.page.audio.queue(HEAPF32.slice(samples >> 2, (samples >> 2) + count)); });
+
+EM_JS(double, vkc_page_audio_queued_ms, (), { return Module.page.audio.queuedMs(); });
+
+EM_JS(void, vkc_page_audio_clear, (), { Module.page.audio.clear(); });
+
+EM_JS(int, vkc_page_query_size, (), { return lengthBytesUTF8(location.search); });
+EM_JS(void, vkc_page_query, (char* out, int size), { stringToUTF8(location.search, out, size); });
+
+EM_JS(void, vkc_page_offer_file, (const char* name, const void* bytes, int size),
+      { Module.page.offerFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
+
+EM_JS(void, vkc_page_title_shown, (int quiet), { Module.page.titleShown(quiet != 0); });
+
+EM_JS(void, vkc_page_ended, (int code, const char* message),
+      { Module.page.ended(code, UTF8ToString(message)); });
+
+}  // namespace
+
+namespace frontend::web::page {
+
+void Wait(double ms) {
+  vkc_page_wait(ms);
+}
+
+EventKind Next_Event(int fields[5]) {
+  return static_cast<EventKind>(vkc_page_next_event(fields));
+}
+
+void Output_Size(int& width, int& height) {
+  vkc_page_output_size(&width, &height);
+}
+
+void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
+          int h) {
+  vkc_page_show(rgba, width, height, by_x, by_y, x, y, w, h);
+}
+
+void Hide_Pointer(bool hidden) {
+  vkc_page_hide_pointer(hidden);
+}
+
+int Audio_Rate() {
+  return vkc_page_audio_rate();
+}
+
+void Audio_Queue(const float* samples, std::size_t count) {
+  vkc_page_audio_queue(samples, static_cast<int>(count));
+}
+
+double Audio_Queued_Ms() {
+  return vkc_page_audio_queued_ms();
+}
+
+void Audio_Clear() {
+  vkc_page_audio_clear();
+}
+
+std::string Query() {
+  std::string query(static_cast<std::size_t>(vkc_page_query_size()) + 1, '\0');
+  vkc_page_query(query.data(), static_cast<int>(query.size()));
+  query.pop_back();
+  return query;
+}
+
+void Offer_File(const std::string& name, const std::string& bytes) {
+  vkc_page_offer_file(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void Title_Shown(bool quiet) {
+  vkc_page_title_shown(quiet);
+}
+
+void Ended(int code, const std::string& message) {
+  vkc_page_ended(code, message.c_str());
+}
+
+}  // namespace frontend::web::page

@@ -1,0 +1,46 @@
+// What the program asks of the page it runs in (page.js): the only place the web build talks to
+// the browser. Sizes are in the canvas's own pixels, times in milliseconds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace frontend::web::page {
+
+// Hands the turn back to the browser until input arrives or `ms` pass (a negative `ms`: until
+// input arrives). The program's stack is put aside meanwhile and taken up again after.
+void Wait(double ms);
+
+// The next input the page queued: its kind and up to five numbers; Nothing when none is left.
+// Start: the applicant pressed a key or clicked to start the program (again).
+enum class EventKind : int { Nothing = 0, Key = 1, Mouse = 2, Resized = 3, Start = 4 };
+EventKind Next_Event(int fields[5]);
+
+// The size of the canvas the picture goes on.
+void Output_Size(int& width, int& height);
+// `rgba`: the page as width x height pixels (bytes R, G, B, A); drawn enlarged `by_x` x `by_y`
+// times pixel for pixel, then smoothed into the rectangle at x, y of w x h.
+void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
+          int h);
+// Whether the browser's own pointer is hidden over the picture, while the PC draws its own.
+void Hide_Pointer(bool hidden);
+
+// The sound: its sample rate (0 when the page has none), samples queued to it, how long what
+// is queued still plays, and throwing away what is queued.
+int Audio_Rate();
+void Audio_Queue(const float* samples, std::size_t count);
+double Audio_Queued_Ms();
+void Audio_Clear();
+
+// The address's part from the `?` on.
+std::string Query();
+// A file the program saved, to download and to list under the picture.
+void Offer_File(const std::string& name, const std::string& bytes);
+// The title card is up; `quiet`: the program will not sound, so the page needs no sound.
+void Title_Shown(bool quiet);
+// The program ended with `code`; `message` is its last line, if any.
+void Ended(int code, const std::string& message);
+
+}  // namespace frontend::web::page

@@ -1,0 +1,172 @@
+#include "frontend/web/browser/web_host.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "frontend/web/browser/page_calls.h"
+
+namespace frontend::web {
+
+namespace {
+
+double Ms_Of(pc::Duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::optional<std::string> File_Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+}  // namespace
+
+PageClock::PageClock() : start_ms_(emscripten_get_now()) {}
+
+pc::Duration PageClock::Now() const {
+  return std::chrono::duration_cast<pc::Duration>(
+      std::chrono::duration<double, std::milli>(emscripten_get_now() - start_ms_));
+}
+
+void PageWaiter::Wait(std::optional<pc::Duration> until) {
+  if (!until) return page::Wait(-1);
+  const pc::Duration left = *until - clock_.Now();
+  if (left <= pc::Duration{0}) return;
+  page::Wait(Ms_Of(left));
+}
+
+WebHost::WebHost(const PageOptions& options, std::filesystem::path upload_dir)
+    : options_(options), upload_dir_(std::move(upload_dir)), canvas_(!options.eight_dot) {
+  if (!options_.quiet) {
+    if (const int rate = page::Audio_Rate(); rate > 0)
+      speaker_.emplace(static_cast<core::SampleQueue&>(*this), rate);
+  }
+  // The page hides the browser's pointer while the PC shows its own: the PC's must be where a
+  // click acts.
+  loop_.Feed().Set_Pointer_Follows_While_Shown(true);
+}
+
+void WebHost::Take_Speaker(pc::Machine& machine) {
+  std::vector<pc::Speaker::Edge> edges = machine.speaker().Take_Edges();
+  if (speaker_) speaker_->Play(edges, machine.clock().Now());
+}
+
+void WebHost::Present(pc::Machine& machine, pc::Duration now, bool for_input) {
+  Draw(machine, now);
+  // A saved file is offered once the program waits for the applicant again.
+  if (for_input) Offer_Saved_Files();
+}
+
+std::optional<pc::Duration> WebHost::Next_Turn(const pc::Machine& machine, pc::Duration now) const {
+  std::optional<pc::Duration> next = overlay_.Next_Change(machine, now);
+  if (speaker_) {
+    // The sound's own times are the machine's, which may be ahead of the host's.
+    const pc::Duration lead = machine.clock().Now() - now;
+    if (const auto again = speaker_->Next_Call(machine.clock().Now()))
+      next = core::Earliest(next, *again - lead);
+  }
+  return next;
+}
+
+void WebHost::Take_Input(pc::Duration, core::InputFeed& feed) {
+  int fields[5] = {};
+  for (page::EventKind kind; (kind = page::Next_Event(fields)) != page::EventKind::Nothing;) {
+    switch (kind) {
+      case page::EventKind::Key:
+        feed.Add(core::KeyEvent{
+            {static_cast<std::uint8_t>(fields[0]), static_cast<std::uint8_t>(fields[1])},
+            static_cast<std::uint8_t>(fields[2])});
+        break;
+      case page::EventKind::Mouse:
+        Mouse_Event(fields, feed);
+        break;
+      case page::EventKind::Resized:
+        canvas_.Resized();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebHost::Mouse_Event(const int fields[5], core::InputFeed& feed) const {
+  // Kind (0 move, 1 press, 2 release), button (0 left, 1 right, 2 middle), x, y on the canvas.
+  core::MouseEvent m;
+  if (fields[0] < 0 || fields[0] > 2 || fields[1] < 0 || fields[1] > 2) return;
+  m.kind = static_cast<core::MouseEvent::Kind>(fields[0]);
+  m.button = static_cast<pc::MouseButton>(fields[1]);
+  const core::Cell cell =
+      core::Cell_At(canvas_.Picture(), fields[2], fields[3], pc::Video::Columns, pc::Video::Rows);
+  m.column = cell.column;
+  m.row = cell.row;
+  feed.Add(m);
+}
+
+void WebHost::Draw(const pc::Machine& machine, pc::Duration now) {
+  canvas_.Show(machine.video(), machine.char_generator(), overlay_.At(machine, now));
+  // The PC draws its own pointer while its driver shows one.
+  const pc::Mouse& mouse = machine.mouse();
+  const bool hide = mouse.Present() && mouse.Pointer_Shown();
+  if (hide != pointer_hidden_) {
+    page::Hide_Pointer(hide);
+    pointer_hidden_ = hide;
+  }
+}
+
+void WebHost::Offer_Saved_Files() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(upload_dir_, error)) {
+    // A save in progress has a temporary name that starts with a dot.
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with('.') || !entry.is_regular_file(error)) continue;
+    const std::optional<std::string> bytes = File_Bytes(entry.path());
+    if (!bytes) continue;
+    const auto [place, added] = offered_.try_emplace(name, *bytes);
+    if (!added && place->second == *bytes) continue;
+    place->second = *bytes;
+    page::Offer_File(name, *bytes);
+  }
+}
+
+void WebHost::Finish(pc::Machine& machine) {
+  Draw(machine, clock_.Now());
+  if (speaker_) {
+    speaker_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
+    speaker_->Hand_Over();
+  }
+  Offer_Saved_Files();
+}
+
+void WebHost::Keep_Until_Restart(const pc::Machine& machine) {
+  int fields[5] = {};
+  for (;;) {
+    page::Wait(-1);
+    for (page::EventKind kind; (kind = page::Next_Event(fields)) != page::EventKind::Nothing;) {
+      if (kind == page::EventKind::Start) return;
+      if (kind != page::EventKind::Resized) continue;
+      canvas_.Resized();
+      Draw(machine, clock_.Now());
+    }
+  }
+}
+
+void WebHost::Queue(const std::vector<float>& samples) {
+  page::Audio_Queue(samples.data(), samples.size());
+}
+
+pc::Duration WebHost::Queued() const {
+  return std::chrono::duration_cast<pc::Duration>(
+      std::chrono::duration<double, std::milli>(page::Audio_Queued_Ms()));
+}
+
+void WebHost::Clear() {
+  page::Audio_Clear();
+}
+
+}  // namespace frontend::web

@@ -1,0 +1,85 @@
+// The PC in a web page: its text page drawn on a canvas as a VGA draws it, keys and the pointer
+// from the browser, the speaker through Web Audio, its time passing in step with the page's, and
+// every application file it saves offered to the applicant as a download.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/core/host_loop.h"
+#include "frontend/core/input_feed.h"
+#include "frontend/core/picture_fit.h"
+#include "frontend/core/queued_speaker.h"
+#include "frontend/core/vga_overlay.h"
+#include "frontend/web/browser/page_canvas.h"
+#include "frontend/web/page_options.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace frontend::web {
+
+// The page's clock (performance.now), from when the program started.
+class PageClock : public core::HostClock {
+ public:
+  PageClock();
+  pc::Duration Now() const override;
+
+ private:
+  double start_ms_;
+};
+
+// Gives the turn back to the browser until input arrives or the time is up.
+class PageWaiter : public core::Waiter {
+ public:
+  explicit PageWaiter(const core::HostClock& clock) : clock_(clock) {}
+  void Wait(std::optional<pc::Duration> until) override;
+
+ private:
+  const core::HostClock& clock_;
+};
+
+class WebHost : public pc::Host, private core::HostPort, private core::SampleQueue {
+ public:
+  WebHost(const PageOptions& options, std::filesystem::path upload_dir);
+
+  void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
+    loop_.Wait(machine, deadline, for_input);
+  }
+  // Shows the last picture, queues the last sound and offers a file saved last.
+  void Finish(pc::Machine& machine);
+  // Keeps the last picture on the page until the applicant asks to start again.
+  void Keep_Until_Restart(const pc::Machine& machine);
+
+ private:
+  // Each turn of the loop.
+  void Take_Speaker(pc::Machine& machine) override;
+  void Present(pc::Machine& machine, pc::Duration now, bool for_input) override;
+  std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
+                                        pc::Duration now) const override;
+  void Take_Input(pc::Duration now, core::InputFeed& feed) override;
+
+  // The page's sound.
+  void Queue(const std::vector<float>& samples) override;
+  pc::Duration Queued() const override;
+  void Clear() override;
+
+  void Draw(const pc::Machine& machine, pc::Duration now);
+  void Mouse_Event(const int fields[5], core::InputFeed& feed) const;
+  void Offer_Saved_Files();
+
+  PageOptions options_;
+  std::filesystem::path upload_dir_;
+  PageClock clock_;
+  PageWaiter waiter_{clock_};
+  core::HostLoop loop_{clock_, waiter_, *this};
+  PageCanvas canvas_;
+  core::VgaOverlay overlay_;
+  std::optional<core::QueuedSpeaker> speaker_;
+  bool pointer_hidden_ = false;
+  std::map<std::string, std::string> offered_;  // the files offered so far, with their bytes
+};
+
+}  // namespace frontend::web

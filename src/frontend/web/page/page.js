@@ -1,0 +1,351 @@
+// The page around the program: the canvas its picture goes on, the keys and the pointer it is
+// handed, its sound, the files it saves, and the line under the picture. The program (the
+// WebAssembly in vkcappgen.js) asks for all of this through `Module.page`; everything it
+// decides itself (what a key is, where the picture goes, what to sound) it decides in C++.
+'use strict';
+
+// Milliseconds since the page began to load, for the figures in the bench notes.
+const times = { script: performance.now() };
+window.vkcTimes = times;
+
+const screenBox = document.getElementById('screen');
+const canvas = document.getElementById('picture');
+const context = canvas.getContext('2d', { alpha: false });
+const line = document.getElementById('line');
+const fileList = document.getElementById('files');
+const fullScreenButton = document.getElementById('full-screen');
+
+// The PC's page at its own size, and enlarged pixel for pixel before the last, smoothed step.
+const pageCanvas = document.createElement('canvas');
+const pageContext = pageCanvas.getContext('2d', { alpha: false });
+const enlarged = document.createElement('canvas');
+const enlargedContext = enlarged.getContext('2d', { alpha: false });
+window.vkcPicture = pageCanvas;
+
+// 'loading' until the title card is up, 'title' until the first key or click, 'starting'
+// while the sound and the texts get ready, 'running', and 'ended' after the program's end.
+let state = 'loading';
+let quiet = false;
+const events = []; // [kind, ...fields] as page_calls.h has them
+let wake = null; // ends the program's wait, when it waits
+
+const Key = 1, Mouse = 2, Resized = 3, Start = 4;
+const Move = 0, Press = 1, Release = 2;
+
+function push(event) {
+  events.push(event);
+  if (wake) wake();
+}
+
+// The news and the rules the viewer shows come from the page's own folder; a file that is not
+// there is missing, as on a disk.
+const textNames = ['VKCNEWS.NOT', 'VKCRULES.NOT'];
+const textFiles = Promise.all(
+  textNames.map((name) =>
+    fetch(name, { cache: 'no-cache' })
+      .then((response) => {
+        const type = response.headers.get('content-type') || '';
+        // A host that answers every address with a page of its own has no such file either.
+        if (!response.ok || type.startsWith('text/html')) return null;
+        return response.arrayBuffer().then((bytes) => ({ name, bytes: new Uint8Array(bytes) }));
+      })
+      .catch(() => null)
+  )
+);
+
+function setLine(text, action) {
+  line.textContent = text;
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = action.label;
+    button.addEventListener('click', () => {
+      button.blur();
+      action.run();
+    });
+    line.append(' ', button);
+  }
+}
+
+// The canvas holds as many pixels as the screen shows for it.
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.max(1, Math.round(screenBox.clientWidth * ratio));
+  const height = Math.max(1, Math.round(screenBox.clientHeight * ratio));
+  if (width === canvas.width && height === canvas.height) return;
+  canvas.width = width;
+  canvas.height = height;
+  push([Resized]);
+}
+new ResizeObserver(fitCanvas).observe(screenBox);
+fitCanvas();
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (screenBox.requestFullscreen) screenBox.requestFullscreen().catch(() => {});
+}
+fullScreenButton.addEventListener('click', () => {
+  fullScreenButton.blur();
+  toggleFullScreen();
+});
+
+const audio = {
+  context: null,
+  sink: null,
+  end: 0, // the context's time at which what is queued has played
+  ready: Promise.resolve(),
+  // Called from a key or click: only then may a page start its sound.
+  start() {
+    if (this.context) {
+      if (this.context.state === 'suspended') this.context.resume();
+      return this.ready;
+    }
+    try {
+      this.context = new AudioContext();
+    } catch (e) {
+      return this.ready;
+    }
+    this.ready = this.openSink().catch(() => {
+      this.sink = null;
+    });
+    return this.ready;
+  },
+  async openSink() {
+    const c = this.context;
+    if (c.audioWorklet && typeof AudioWorkletNode === 'function') {
+      await c.audioWorklet.addModule('speaker.js');
+      const node = new AudioWorkletNode(c, 'pc-speaker', {
+        numberOfInputs: 0,
+        outputChannelCount: [1],
+      });
+      node.connect(c.destination);
+      this.sink = {
+        queue: (samples) => node.port.postMessage(samples, [samples.buffer]),
+        clear: () => node.port.postMessage(null),
+      };
+      return;
+    }
+    const queue = new SampleChunks();
+    const node = c.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = (e) => queue.fill(e.outputBuffer.getChannelData(0));
+    node.connect(c.destination);
+    this.sink = { queue: (samples) => queue.push(samples), clear: () => queue.clear() };
+  },
+  rate() {
+    return this.context && this.sink ? this.context.sampleRate : 0;
+  },
+  queue(samples) {
+    if (!this.sink) return;
+    const now = this.context.currentTime;
+    this.end = Math.max(this.end, now) + samples.length / this.context.sampleRate;
+    this.sink.queue(samples);
+  },
+  queuedMs() {
+    return this.context ? Math.max(0, this.end - this.context.currentTime) * 1000 : 0;
+  },
+  clear() {
+    if (!this.sink) return;
+    this.sink.clear();
+    this.end = this.context.currentTime;
+  },
+};
+
+// Starts the program, from the first key or click on the title card or from "Start again".
+function begin() {
+  if (state !== 'title' && state !== 'ended') return;
+  const first = state === 'title';
+  state = 'starting';
+  if (first) times.start = performance.now();
+  setLine('Starting\u2026');
+  const sound = quiet ? Promise.resolve() : audio.start();
+  Promise.all([sound, textFiles]).then(([, texts]) => {
+    if (first) {
+      Module.FS.mkdirTree('/text');
+      for (const text of texts) if (text) Module.FS.writeFile('/text/' + text.name, text.bytes);
+    }
+    state = 'running';
+    setLine('Alt-X on the main menu ends the program.');
+    canvas.focus();
+    push([Start]);
+  });
+}
+
+const offered = new Map(); // file name -> its link in the list
+function offerFile(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  let link = offered.get(name);
+  if (link) {
+    URL.revokeObjectURL(link.href);
+  } else {
+    const item = document.createElement('li');
+    const label = document.createElement('span');
+    label.textContent = name + ' \u2014 saved, ';
+    link = document.createElement('a');
+    link.download = name;
+    link.textContent = 'download again';
+    item.append(label, link);
+    fileList.append(item);
+    offered.set(name, link);
+  }
+  link.href = url;
+  link.click();
+}
+
+// What the program calls.
+const page = {
+  wait(ms) {
+    return new Promise((resolve) => {
+      if (events.length) return resolve();
+      let timer = null;
+      wake = () => {
+        wake = null;
+        if (timer !== null) clearTimeout(timer);
+        resolve();
+      };
+      if (ms >= 0) timer = setTimeout(wake, ms);
+    });
+  },
+  takeEvent() {
+    return events.shift();
+  },
+  outputWidth() {
+    return canvas.width;
+  },
+  outputHeight() {
+    return canvas.height;
+  },
+  show(image, byX, byY, x, y, w, h) {
+    if (pageCanvas.width !== image.width || pageCanvas.height !== image.height) {
+      pageCanvas.width = image.width;
+      pageCanvas.height = image.height;
+    }
+    pageContext.putImageData(image, 0, 0);
+    let source = pageCanvas;
+    if (byX > 1 || byY > 1) {
+      const ew = image.width * byX, eh = image.height * byY;
+      if (enlarged.width !== ew || enlarged.height !== eh) {
+        enlarged.width = ew;
+        enlarged.height = eh;
+      }
+      enlargedContext.imageSmoothingEnabled = false;
+      enlargedContext.drawImage(pageCanvas, 0, 0, ew, eh);
+      source = enlarged;
+    }
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(source, x, y, w, h);
+    if (state === 'running' && times.firstProgramFrame === undefined)
+      times.firstProgramFrame = performance.now();
+  },
+  hidePointer(hidden) {
+    canvas.style.cursor = hidden ? 'none' : '';
+  },
+  audio,
+  titleShown(silent) {
+    quiet = silent;
+    state = 'title';
+    times.titleCard = performance.now();
+    setLine('Press a key or click on the picture to start.');
+  },
+  offerFile,
+  ended(code, message) {
+    canvas.style.cursor = '';
+    if (state === 'loading') {
+      setLine('This address cannot be used: ' + message + '.');
+      state = 'refused';
+      return;
+    }
+    state = 'ended';
+    times.ended = performance.now();
+    const said = message ? ' ' + message : '';
+    setLine('The program has ended.' + said, { label: 'Start again', run: begin });
+  },
+};
+
+// Keys. The program says at once what a key is to it; a key it takes is kept from the browser.
+let keyPlace = 0; // the program's memory for a key's code and name, 2 x 64 bytes
+function keyWord(e) {
+  if (!keyPlace) keyPlace = Module._malloc(128);
+  Module.stringToUTF8(e.code || '', keyPlace, 64);
+  Module.stringToUTF8(e.key || '', keyPlace + 64, 64);
+  const modifiers =
+    (e.shiftKey ? 1 : 0) |
+    (e.altKey ? 2 : 0) |
+    (e.ctrlKey ? 4 : 0) |
+    (e.metaKey ? 8 : 0) |
+    (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+  return Module._vkc_page_key(keyPlace, keyPlace + 64, modifiers);
+}
+
+window.addEventListener('keydown', (e) => {
+  if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {
+    e.preventDefault();
+    if (!e.repeat) toggleFullScreen();
+    return;
+  }
+  if (state === 'loading' || state === 'refused' || state === 'ended') return;
+  if (state !== 'title' && state !== 'running') return e.preventDefault();
+  const word = keyWord(e);
+  if (word < 0) return;
+  e.preventDefault();
+  if (state === 'title') return begin();
+  if (!quiet) audio.start();
+  push([Key, (word >> 8) & 0xff, word & 0xff, (word >> 16) & 0xff]);
+});
+
+// The pointer, on the canvas's own pixels; the program finds the cell.
+let buttonsDown = 0; // PointerEvent.buttons: 1 left, 2 right, 4 middle
+let lastPlace = null;
+const buttonBits = [1, 2, 4]; // the PC's left, right and middle buttons
+
+function place(e) {
+  const r = canvas.getBoundingClientRect();
+  return [
+    Math.floor(((e.clientX - r.left) * canvas.width) / Math.max(r.width, 1)),
+    Math.floor(((e.clientY - r.top) * canvas.height) / Math.max(r.height, 1)),
+  ];
+}
+
+function pointerEvent(e) {
+  if (state === 'title' && e.type === 'pointerdown') {
+    e.preventDefault();
+    return begin();
+  }
+  if (state !== 'running') return;
+  const [x, y] = place(e);
+  if (!lastPlace || lastPlace[0] !== x || lastPlace[1] !== y) {
+    lastPlace = [x, y];
+    const last = events[events.length - 1];
+    // Moves the program has not taken yet are one move.
+    if (last && last[0] === Mouse && last[1] === Move) {
+      last[3] = x;
+      last[4] = y;
+    } else {
+      push([Mouse, Move, 0, x, y]);
+    }
+  }
+  const buttons = e.type === 'pointercancel' ? 0 : e.buttons;
+  buttonBits.forEach((bit, button) => {
+    if ((buttons & bit) === (buttonsDown & bit)) return;
+    push([Mouse, buttons & bit ? Press : Release, button, x, y]);
+  });
+  buttonsDown = buttons;
+  if (e.type === 'pointerdown') {
+    e.preventDefault();
+    canvas.setPointerCapture(e.pointerId);
+    if (!quiet) audio.start();
+  }
+}
+for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
+  canvas.addEventListener(type, pointerEvent);
+canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+var Module = {
+  page,
+  noExitRuntime: true,
+  onAbort(what) {
+    setLine('The program stopped: ' + what);
+  },
+};
