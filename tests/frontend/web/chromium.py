@@ -136,8 +136,15 @@ class Chromium:
         with self._lock:
             return [e for e in self._events if e.get("method") == method]
 
-    def navigate(self, url):
+    def navigate(self, url, timeout=15.0):
+        """Opens `url` and waits until its page has loaded."""
+        loads = len(self.events("Page.loadEventFired"))
         self.send("Page.navigate", url=url)
+        end = time.monotonic() + timeout
+        while len(self.events("Page.loadEventFired")) == loads:
+            if time.monotonic() > end:
+                raise ProtocolError("%s did not load" % url)
+            time.sleep(0.01)
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -150,7 +157,10 @@ class Chromium:
         """Evaluates `expression` until it is true; its last value."""
         end = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError:
+                value = None  # not yet: the page's script has not got that far
             if value or time.monotonic() > end:
                 return value
             time.sleep(interval)

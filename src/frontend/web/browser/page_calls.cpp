@@ -29,6 +29,8 @@ EM_JS(void, vkc_page_show,
         Module.page.show(new ImageData(bytes, width, height), by_x, by_y, x, y, w, h);
       });
 
+EM_JS(void, vkc_page_show_text, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
+
 EM_JS(void, vkc_page_hide_pointer, (int hidden), { Module.page.hidePointer(hidden != 0); });
 
 EM_JS(int, vkc_page_audio_rate, (), { return Module.page.audio.rate(); });
@@ -70,6 +72,10 @@ void Output_Size(int& width, int& height) {
 void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
           int h) {
   vkc_page_show(rgba, width, height, by_x, by_y, x, y, w, h);
+}
+
+void Show_Text(const std::string& utf8) {
+  vkc_page_show_text(utf8.c_str());
 }
 
 void Hide_Pointer(bool hidden) {

@@ -24,6 +24,9 @@ void Output_Size(int& width, int& height);
 // times pixel for pixel, then smoothed into the rectangle at x, y of w x h.
 void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
           int h);
+// What the picture says, in UTF-8, one line per row: the canvas's own text, for whatever reads
+// the page rather than looks at it (a screen reader, a test).
+void Show_Text(const std::string& utf8);
 // Whether the browser's own pointer is hidden over the picture, while the PC draws its own.
 void Hide_Pointer(bool hidden);
 

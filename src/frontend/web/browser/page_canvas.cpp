@@ -1,6 +1,9 @@
 #include "frontend/web/browser/page_canvas.h"
 
+#include <string>
+
 #include "frontend/web/browser/page_calls.h"
+#include "text/cp437.h"
 
 namespace frontend::web {
 
@@ -27,6 +30,16 @@ void PageCanvas::Show(const pc::Video& video, const pc::CharGenerator& chars,
   const core::Prescale by = core::Prescale_For(picture_, raster_.Width(), raster_.Height());
   page::Show(rgba_.data(), raster_.Width(), raster_.Height(), by.x, by.y, picture_.x, picture_.y,
              picture_.w, picture_.h);
+  if (video.Generation() == text_generation_) return;
+  text_generation_ = video.Generation();
+  std::string text;
+  for (int row = 0; row < pc::Video::Rows; ++row) {
+    std::string line;
+    for (int column = 0; column < pc::Video::Columns; ++column)
+      line += static_cast<char>(video.Char_At(column, row));
+    text += text::Cp437_To_Utf8(line) + "\n";
+  }
+  page::Show_Text(text);
 }
 
 }  // namespace frontend::web

@@ -27,6 +27,7 @@ class PageCanvas {
   std::vector<std::uint32_t> rgba_;
   core::Rect picture_;
   bool dirty_ = true;
+  std::uint64_t text_generation_ = ~std::uint64_t{0};
 };
 
 }  // namespace frontend::web

@@ -4,8 +4,10 @@
 // decides itself (what a key is, where the picture goes, what to sound) it decides in C++.
 'use strict';
 
-// Milliseconds since the page began to load, for the figures in the bench notes.
-const times = { script: performance.now() };
+// Milliseconds since the page began to load, for the figures in the bench notes; and from each
+// key to the picture drawn after it, and to the animation frame that shows it.
+const times = { script: performance.now(), keyToPicture: [], keyToFrame: [] };
+let keyTime = null;
 window.vkcTimes = times;
 
 const screenBox = document.getElementById('screen');
@@ -134,8 +136,10 @@ const audio = {
   rate() {
     return this.context && this.sink ? this.context.sampleRate : 0;
   },
+  samplesQueued: 0,
   queue(samples) {
     if (!this.sink) return;
+    this.samplesQueued += samples.length;
     const now = this.context.currentTime;
     this.end = Math.max(this.end, now) + samples.length / this.context.sampleRate;
     this.sink.queue(samples);
@@ -236,8 +240,17 @@ const page = {
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
     context.drawImage(source, x, y, w, h);
-    if (state === 'running' && times.firstProgramFrame === undefined)
-      times.firstProgramFrame = performance.now();
+    if (state !== 'running') return;
+    const now = performance.now();
+    if (times.firstProgramFrame === undefined) times.firstProgramFrame = now;
+    if (keyTime === null) return;
+    const key = keyTime;
+    keyTime = null;
+    times.keyToPicture.push(now - key);
+    requestAnimationFrame(() => times.keyToFrame.push(performance.now() - key));
+  },
+  showText(text) {
+    canvas.textContent = text;
   },
   hidePointer(hidden) {
     canvas.style.cursor = hidden ? 'none' : '';
@@ -292,6 +305,7 @@ window.addEventListener('keydown', (e) => {
   e.preventDefault();
   if (state === 'title') return begin();
   if (!quiet) audio.start();
+  if (keyTime === null) keyTime = performance.now();
   push([Key, (word >> 8) & 0xff, word & 0xff, (word >> 16) & 0xff]);
 });
 

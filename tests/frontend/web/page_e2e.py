@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""The program in a web page, end to end: the page is built with emscripten (make web), served
+on localhost with a news file beside it, and driven in headless Chromium with real key and
+mouse events: the title card, the intro, the main menu in its VGA colours and places, a form,
+F10's download against the terminal's file for the same keys, the news viewer, Alt-X's exit
+picture and starting again; then the address's settings. Exits 77 (skipped) where emscripten or
+Chromium is not installed.
+
+  page_e2e.py --source DIR [--program vkcappgen] [--screenshots DIR]
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium  # noqa: E402
+
+SKIP = 77
+NEWS = b"News of the group\r\n\r\nThe board is up again: call 555-0142.\r\n"
+STATUS_TEXT = "Slap Enter Over Your Choice to Fill Out An App"
+TOPICS = [
+    "CODER    - Apply as a ZyNTH Coder",
+    "COURiER  - Apply as a VaRKuLoN Courier",
+    "MEMBER   - Apply as a MaLeFiK Member",
+    "PAY SiTE - Apply to VKC as a Pay Site",
+    "DiSTRO   - Apply to VKC as a Distro",
+    "HQ BOARD - Apply to VKC as a HQ Board",
+]
+VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
+       "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+    return condition
+
+
+class Page:
+    """The browser on the served page, and what the page shows."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def open(self, query=""):
+        self.browser.navigate(self.url + query)
+
+    def text(self):
+        return self.browser.evaluate("document.getElementById('picture').textContent") or ""
+
+    def rows(self):
+        return self.text().split("\n")
+
+    def line(self):
+        return self.browser.evaluate("document.getElementById('line').textContent") or ""
+
+    def times(self):
+        return self.browser.evaluate("window.vkcTimes")
+
+    def wait_for_text(self, words, timeout=15.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if words in self.text():
+                return True
+            time.sleep(0.02)
+        return False
+
+    def cell_colours(self, column, row):
+        """The colours of a cell's pixels in the page as drawn (before scaling), as rrggbb."""
+        return set(self.browser.evaluate(
+            """(() => {
+                 const c = window.vkcPicture, w = c.width / 80;
+                 const d = c.getContext('2d').getImageData(%d * w, %d * 16, w, 16).data;
+                 const seen = new Set();
+                 for (let i = 0; i < d.length; i += 4)
+                   seen.add(((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]).toString(16).padStart(6, '0'));
+                 return [...seen];
+               })()""" % (column, row)))
+
+    def expect_cells(self, column, row, count, fore, back, what):
+        """`count` cells from (column, row) drawn in exactly these colours, the back one there."""
+        for c in range(column, column + count):
+            colours = self.cell_colours(c, row)
+            if not check(colours <= {VGA[fore], VGA[back]} and VGA[back] in colours,
+                         "%s: cell %d,%d has %s, not %s on %s"
+                         % (what, c, row, sorted(colours), VGA[fore], VGA[back])):
+                return
+
+    def screenshot(self, folder, name):
+        if folder:
+            self.browser.screenshot(os.path.join(folder, name + ".png"))
+
+
+def serve(folder):
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def build_page(source):
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    done = subprocess.run(["make", "-C", source, "web"], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT)
+    if done.returncode != 0:
+        print(done.stdout.decode(errors="replace")[-4000:])
+        return None
+    return os.path.join(source, "build", "web")
+
+
+def terminal_file(program, name):
+    """The file the program in a terminal (tmux) saves for Enter, "Zip Zap" and F10."""
+    if not program or not shutil.which("tmux"):
+        return None
+    folder = tempfile.mkdtemp(prefix="vkc-web-terminal-")
+    tmux = ["tmux", "-f", "/dev/null", "-S", os.path.join(folder, "socket")]
+
+    def screen():
+        return subprocess.run(tmux + ["capture-pane", "-p", "-t", "t"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
+
+    def wait(condition):
+        end = time.monotonic() + 20
+        while time.monotonic() < end and not condition():
+            time.sleep(0.05)
+        return condition()
+
+    try:
+        subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "t",
+                               "cd '%s' && '%s' --quiet --upload-dir ." % (folder, program)],
+                       check=True)
+        if not wait(lambda: STATUS_TEXT in screen()):
+            return None
+        subprocess.run(tmux + ["send-keys", "-t", "t", "Enter"], check=True)
+        if not wait(lambda: "Handle" in screen()):
+            return None
+        subprocess.run(tmux + ["send-keys", "-t", "t", "-l", "Zip Zap"], check=True)
+        subprocess.run(tmux + ["send-keys", "-t", "t", "F10"], check=True)
+        path = os.path.join(folder, name)
+        if not wait(lambda: os.path.exists(path) and STATUS_TEXT in screen()):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+    finally:
+        subprocess.run(tmux + ["kill-server"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def wait_for_download(folder, name, timeout=10.0):
+    path = os.path.join(folder, name)
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                return f.read()
+        time.sleep(0.05)
+    return None
+
+
+def the_whole_program(page, shots, downloads, expected_file):
+    browser = page.browser
+    page.open()
+    check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
+    check("Press a key or click to start" in page.text(), "the title card says how to start")
+    page.expect_cells(25, 14, 29, 14, 0, "the title card's prompt")
+    page.screenshot(shots, "title")
+
+    browser.key("Enter")  # the first key starts the program, with sound
+    check(page.wait_for_text("iNiTiALiZiNG..."), "the intro's first line")
+    check(page.wait_for_text("EGA/VGA System Detected.."), "the intro's second line")
+    rows = page.rows()
+    check(rows[6].startswith("iNiTiALiZiNG..."), "the intro's first line on row 7: %r" % rows[6])
+    check(rows[8].startswith("EGA/VGA System Detected.."), "the intro's second line on row 9")
+    page.screenshot(shots, "intro")
+    check(page.wait_for_text(STATUS_TEXT), "no main menu")
+    started = page.times()["start"]
+    menu_ms = browser.evaluate("performance.now()") - started
+    time.sleep(0.3)  # the status line and the bar are drawn in the same turn as their text
+    rows = page.rows()
+    for i, topic in enumerate(TOPICS):
+        check(rows[17 + i][22:22 + len(topic)] == topic, "topic %d: %r" % (i + 1, rows[17 + i]))
+    page.expect_cells(0, 24, 14, 11, 3, "the status line's help")
+    page.expect_cells(15, 24, 64, 11, 3, "the status line's text")
+    page.expect_cells(22, 17, 38, 15, 1, "the light bar")
+    page.expect_cells(21, 17, 1, 11, 1, "the bar's mark")
+    page.expect_cells(22, 18, 38, 7, 0, "the second topic")
+    audio = browser.evaluate("({state: Module.page.audio.context && Module.page.audio.context.state,"
+                             " samples: Module.page.audio.samplesQueued})")
+    check(audio["state"] == "running", "the sound runs: %r" % audio)
+    check(audio["samples"] > 0.5 * 44100 * 0.3, "the intro's sweeps were sounded: %r" % audio)
+    page.screenshot(shots, "menu")
+
+    browser.key("Enter")
+    check(page.wait_for_text("Handle"), "Enter opens the first form")
+    browser.type("Zip Zap")
+    check(page.wait_for_text("Zip Zap"), "the handle shows as typed")
+    page.screenshot(shots, "form")
+    browser.key("F10")
+    saved = wait_for_download(downloads, "ZipZ-cod.vkc")
+    check(saved is not None, "F10 downloads ZipZ-cod.vkc")
+    if saved is not None:
+        check(saved.startswith(b"Zip Zap\r\n"), "the file holds the handle: %r" % saved[:20])
+        if expected_file is not None:
+            check(saved == expected_file, "the terminal saves the same bytes: %r, not %r"
+                  % (expected_file, saved))
+        else:
+            print("(not compared with the terminal's file: no tmux or no program)")
+    check(page.wait_for_text(STATUS_TEXT), "back on the menu after the save")
+    files = browser.evaluate("document.getElementById('files').textContent")
+    check("ZipZ-cod.vkc \u2014 saved, download again" in files, "the file is listed: %r" % files)
+
+    browser.key("n", chromium.ALT)
+    check(page.wait_for_text("The board is up again: call 555-0142."), "Alt-N shows the news")
+    check("VKCNEWS.NOT" in page.text(), "the viewer is titled with the file's name")
+    page.screenshot(shots, "viewer")
+    browser.key("Escape")
+    check(page.wait_for_text(STATUS_TEXT), "Esc closes the viewer")
+
+    browser.key("x", chromium.ALT)
+    check(page.wait_for_text("Upload your Application through the matrix"), "the exit picture")
+    check(browser.wait_for("document.getElementById('line').textContent"
+                           ".startsWith('The program has ended.')"), "the line says it ended")
+    page.screenshot(shots, "exit")
+    box = browser.evaluate("(() => { const r = document.querySelector('#line button')"
+                           ".getBoundingClientRect(); return [r.x + r.width / 2,"
+                           " r.y + r.height / 2]; })()")
+    browser.click(box[0], box[1])
+    check(page.wait_for_text("iNiTiALiZiNG..."), "Start again runs the program again")
+    return page.times()["titleCard"], menu_ms
+
+
+def the_address_settings(page, shots):
+    browser = page.browser
+    page.open("?quiet&8-dot")
+    check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no quiet title card")
+    check("(without sound)" in page.text(), "?quiet: the title card says so")
+    check(browser.evaluate("window.vkcPicture.width") == 640, "?8-dot: 8 pixels a character")
+    page.screenshot(shots, "title-quiet-8-dot")
+    browser.click(500, 300)  # a click starts it too
+    check(page.wait_for_text("iNiTiALiZiNG..."), "a click starts the quiet page")
+    check(browser.evaluate("Module.page.audio.context") is None, "?quiet: no sound at all")
+
+    page.open("?free-memory=12k")
+    check(browser.wait_for("document.getElementById('line').textContent"
+                           ".startsWith('This address cannot be used')"), "a bad free-memory")
+    check("free-memory takes a whole number of KiB" in page.line(), "it says why: " + page.line())
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--program")
+    parser.add_argument("--screenshots")
+    args = parser.parse_args()
+    if not shutil.which("emcc"):
+        print("emscripten is not installed")
+        return SKIP
+    if not chromium.find_chromium():
+        print("chromium is not installed")
+        return SKIP
+    built = build_page(args.source)
+    if not built:
+        print("make web failed")
+        return 1
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+    site = tempfile.mkdtemp(prefix="vkc-web-site-")
+    downloads = tempfile.mkdtemp(prefix="vkc-web-downloads-")
+    for name in os.listdir(built):
+        os.symlink(os.path.join(built, name), os.path.join(site, name))
+    with open(os.path.join(site, "VKCNEWS.NOT"), "wb") as f:
+        f.write(NEWS)
+    expected_file = terminal_file(args.program, "ZipZ-cod.vkc")
+    server = serve(site)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    browser = chromium.Chromium(1024, 800, downloads=downloads)
+    try:
+        page = Page(browser, url)
+        title_ms, menu_ms = the_whole_program(page, args.screenshots, downloads, expected_file)
+        the_address_settings(page, args.screenshots)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(site, ignore_errors=True)
+        shutil.rmtree(downloads, ignore_errors=True)
+    print("wasm %d bytes; title card at %.0f ms; menu %.0f ms after the first key"
+          % (os.path.getsize(os.path.join(built, "vkcappgen.wasm")),
+             title_ms, menu_ms))
+    if failures:
+        print("%d checks failed" % len(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
