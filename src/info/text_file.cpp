@@ -100,8 +100,7 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPl
     if (read.failed) return LoadStatus::Stopped_Early;
     at = read.end;
   }
-  // Left unset, as the reads fill it (the web build's library lacks make_unique_for_overwrite).
-  const std::unique_ptr<ReadBuffer> buffer(new ReadBuffer);
+  const auto buffer = New_Read_Buffer();
   for (;;) {
     const ssize_t got = pread(fd, buffer->bytes, Read_Buffer_Bytes, static_cast<off_t>(at));
     if (got < 0) {

@@ -36,11 +36,11 @@ class PieceQueue {
   // they need none of their own (a thread that allocates gets a heap arena of its own).
   bool Start(unsigned threads) {
     for (Slot& slot : slots_) slot.piece.stops.reserve(piece_bytes_ / 64 + 1);
-    own_buffer_ = std::make_unique_for_overwrite<ReadBuffer>();
+    own_buffer_ = New_Read_Buffer();
     buffers_.resize(threads);
     for (unsigned i = 0; i < threads; ++i) {
       try {
-        buffers_[i] = std::make_unique_for_overwrite<ReadBuffer>();
+        buffers_[i] = New_Read_Buffer();
         threads_.emplace_back([this, i] { Work(*buffers_[i]); });
       } catch (const std::system_error&) {
         break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace info {
 
@@ -14,5 +15,11 @@ inline constexpr std::size_t Read_Buffer_Bytes = 64 * 1024;
 struct alignas(4096) ReadBuffer {
   char bytes[Read_Buffer_Bytes];
 };
+
+// A buffer left unset, as the reads fill it (make_unique_for_overwrite, which the web build's C++
+// library lacks).
+inline std::unique_ptr<ReadBuffer> New_Read_Buffer() {
+  return std::unique_ptr<ReadBuffer>(new ReadBuffer);
+}
 
 }  // namespace info

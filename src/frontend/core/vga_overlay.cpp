@@ -1,7 +1,10 @@
 #include "frontend/core/vga_overlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include "frontend/core/renderer.h"
 
 namespace frontend::core {
 
@@ -51,6 +54,12 @@ bool VgaOverlay::Blinks(const pc::Video& video) const {
     blinks_ = Has_Blinking_Cell(video);
   }
   return blinks_;
+}
+
+void Show_Exit_Cursor(pc::Video& video) {
+  const CursorView at = Exit_Cursor(video.Text_Page(), Cursor_Of(video));
+  video.Set_Cursor_Position(at.column, std::min(at.row, pc::Video::Rows - 1));
+  if (!video.Cursor_Visible()) video.Set_Cursor_Type(6, 7);
 }
 
 }  // namespace frontend::core

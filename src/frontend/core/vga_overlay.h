@@ -32,4 +32,8 @@ class VgaOverlay {
   mutable bool blinks_ = false;
 };
 
+// Back at the prompt after the last picture the cursor shows where a terminal leaves it, for the
+// front-ends that keep that picture up.
+void Show_Exit_Cursor(pc::Video& video);
+
 }  // namespace frontend::core

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "frontend/core/renderer.h"
 #include "frontend/window/sdl_keys.h"
 #include "pc/program_end.h"
 
@@ -271,11 +270,7 @@ void WindowHost::Toggle_Full_Screen() {
 
 void WindowHost::Finish(pc::Machine& machine) {
   if (!window_ || display_.Lost()) return;
-  // Back at the prompt the cursor shows, where a terminal shows it after the last picture.
-  pc::Video& video = machine.video();
-  const core::CursorView at = core::Exit_Cursor(video.Text_Page(), core::Cursor_Of(video));
-  video.Set_Cursor_Position(at.column, std::min(at.row, pc::Video::Rows - 1));
-  if (!video.Cursor_Visible()) video.Set_Cursor_Type(6, 7);
+  core::Show_Exit_Cursor(machine.video());
   dirty_ = true;
   Draw(machine, clock_.Now());
   if (!options_.quiet) {

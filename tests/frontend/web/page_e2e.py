@@ -2,7 +2,7 @@
 """The program in a web page, end to end: the page is built with emscripten (make web), served
 on localhost with a news file beside it, and driven in headless Chromium with real key and
 mouse events: the title card, the intro, the main menu in its VGA colours and places, a form,
-F10's download against the terminal's file for the same keys, the news viewer, Alt-X's exit
+F10's download against the terminal's file for the same keys, the news and rules viewer, Alt-X's exit
 picture and starting again; then the address's settings. Exits 77 (skipped) where emscripten or
 Chromium is not installed.
 
@@ -25,6 +25,8 @@ import chromium  # noqa: E402
 
 SKIP = 77
 NEWS = b"News of the group\r\n\r\nThe board is up again: call 555-0142.\r\n"
+# Long enough (5 MiB) to be read the way long files are, on threads where there are any.
+RULES = b"".join(b"Rule %d: be excellent to each other.\r\n" % n for n in range(1, 140000))
 STATUS_TEXT = "Slap Enter Over Your Choice to Fill Out An App"
 TOPICS = [
     "CODER    - Apply as a ZyNTH Coder",
@@ -98,6 +100,19 @@ class Page:
                          % (what, c, row, sorted(colours), VGA[fore], VGA[back])):
                 return
 
+    def cell_centre(self, column, row):
+        """Where the middle of a cell is in the browser window, in its CSS pixels."""
+        return self.browser.evaluate(
+            """(() => {
+                 const c = document.getElementById('picture'), r = c.getBoundingClientRect();
+                 const W = c.width, H = c.height, ratio = W / r.width;
+                 const w = W * 3 > H * 4 ? Math.floor(H * 4 / 3) : W;
+                 const h = W * 3 > H * 4 ? H : Math.floor(W * 3 / 4);
+                 const x = Math.floor((W - w) / 2), y = Math.floor((H - h) / 2);
+                 return [r.left + (x + (%d + 0.5) * w / 80) / ratio,
+                         r.top + (y + (%d + 0.5) * h / 25) / ratio];
+               })()""" % (column, row))
+
     def screenshot(self, folder, name):
         if folder:
             self.browser.screenshot(os.path.join(folder, name + ".png"))
@@ -128,6 +143,7 @@ def terminal_file(program, name):
     """The file the program in a terminal (tmux) saves for Enter, "Zip Zap" and F10."""
     if not program or not shutil.which("tmux"):
         return None
+    program = os.path.abspath(program)
     folder = tempfile.mkdtemp(prefix="vkc-web-terminal-")
     tmux = ["tmux", "-f", "/dev/null", "-S", os.path.join(folder, "socket")]
 
@@ -207,6 +223,28 @@ def the_whole_program(page, shots, downloads, expected_file):
     check(audio["samples"] > 0.5 * 44100 * 0.3, "the intro's sweeps were sounded: %r" % audio)
     page.screenshot(shots, "menu")
 
+    # The PC's pointer is drawn where the browser's is, and a click acts there.
+    browser.key("F1")
+    check(page.wait_for_text("Slide on..."), "F1 shows the help box")
+    row = next(i for i, text in enumerate(page.rows()) if "Slide on..." in text)
+    column = page.rows()[row].index("Slide on...") + 3
+    plain = page.cell_colours(column, row)
+    x, y = page.cell_centre(column, row)
+    browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    check(browser.wait_for("document.getElementById('picture').style.cursor === 'none'"),
+          "the browser's pointer is hidden while the PC shows its own")
+    end = time.monotonic() + 5
+    while page.cell_colours(column, row) == plain and time.monotonic() < end:
+        time.sleep(0.02)
+    check(page.cell_colours(column, row) != plain, "the PC's pointer is drawn on the cell")
+    page.screenshot(shots, "help-box-pointer")
+    browser.click(x, y)
+    end = time.monotonic() + 5
+    while "Slide on..." in page.text() and time.monotonic() < end:
+        time.sleep(0.02)
+    check("Slide on..." not in page.text(), "a click on the drawn pointer presses the button")
+    check(page.wait_for_text(STATUS_TEXT), "back on the menu after the help box")
+
     browser.key("Enter")
     check(page.wait_for_text("Handle"), "Enter opens the first form")
     browser.type("Zip Zap")
@@ -232,6 +270,10 @@ def the_whole_program(page, shots, downloads, expected_file):
     page.screenshot(shots, "viewer")
     browser.key("Escape")
     check(page.wait_for_text(STATUS_TEXT), "Esc closes the viewer")
+    browser.key("r", chromium.ALT)
+    check(page.wait_for_text("Rule 1: be excellent to each other."), "Alt-R shows 5 MiB of rules")
+    browser.key("Escape")
+    check(page.wait_for_text(STATUS_TEXT), "Esc closes the rules")
 
     browser.key("x", chromium.ALT)
     check(page.wait_for_text("Upload your Application through the matrix"), "the exit picture")
@@ -285,8 +327,9 @@ def main():
     downloads = tempfile.mkdtemp(prefix="vkc-web-downloads-")
     for name in os.listdir(built):
         os.symlink(os.path.join(built, name), os.path.join(site, name))
-    with open(os.path.join(site, "VKCNEWS.NOT"), "wb") as f:
-        f.write(NEWS)
+    for name, text in (("VKCNEWS.NOT", NEWS), ("VKCRULES.NOT", RULES)):
+        with open(os.path.join(site, name), "wb") as f:
+            f.write(text)
     expected_file = terminal_file(args.program, "ZipZ-cod.vkc")
     server = serve(site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]

@@ -47,9 +47,6 @@ WebHost::WebHost(const PageOptions& options, std::filesystem::path upload_dir)
     if (const int rate = page::Audio_Rate(); rate > 0)
       speaker_.emplace(static_cast<core::SampleQueue&>(*this), rate);
   }
-  // The page hides the browser's pointer while the PC shows its own: the PC's must be where a
-  // click acts.
-  loop_.Feed().Set_Pointer_Follows_While_Shown(true);
 }
 
 void WebHost::Take_Speaker(pc::Machine& machine) {
@@ -95,21 +92,35 @@ void WebHost::Take_Input(pc::Duration, core::InputFeed& feed) {
   }
 }
 
-void WebHost::Mouse_Event(const int fields[5], core::InputFeed& feed) const {
-  // Kind (0 move, 1 press, 2 release), button (0 left, 1 right, 2 middle), x, y on the canvas.
-  core::MouseEvent m;
-  if (fields[0] < 0 || fields[0] > 2 || fields[1] < 0 || fields[1] > 2) return;
-  m.kind = static_cast<core::MouseEvent::Kind>(fields[0]);
-  m.button = static_cast<pc::MouseButton>(fields[1]);
+void WebHost::Mouse_Event(const int fields[5], core::InputFeed& feed) {
+  // What happened (0 moved, 1 pressed, 2 let go, 3 the wheel turned, 4 left the picture), the
+  // button (0 left, 1 right, 2 middle) or the wheel's notches, and where, on the canvas.
+  enum : int { Moved, Pressed, Let_Go, Wheel_Turned, Left_The_Picture };
+  const int what = fields[0];
+  if (what == Left_The_Picture) {
+    pointer_cell_.reset();
+    return;
+  }
   const core::Cell cell =
       core::Cell_At(canvas_.Picture(), fields[2], fields[3], pc::Video::Columns, pc::Video::Rows);
+  pointer_cell_ = cell;
+  if (what == Wheel_Turned) {
+    if (fields[1] != 0) feed.Add(core::Wheel_Turned(fields[1], cell.column, cell.row));
+    return;
+  }
+  if (what < Moved || what > Let_Go || fields[1] < 0 || fields[1] > 2) return;
+  core::MouseEvent m;
+  m.kind = what == Moved     ? core::MouseEvent::Kind::Move
+           : what == Pressed ? core::MouseEvent::Kind::Press
+                             : core::MouseEvent::Kind::Release;
+  m.button = static_cast<pc::MouseButton>(fields[1]);
   m.column = cell.column;
   m.row = cell.row;
   feed.Add(m);
 }
 
 void WebHost::Draw(const pc::Machine& machine, pc::Duration now) {
-  canvas_.Show(machine.video(), machine.char_generator(), overlay_.At(machine, now));
+  canvas_.Show(machine.video(), machine.char_generator(), overlay_.At(machine, now, pointer_cell_));
   // The PC draws its own pointer while its driver shows one.
   const pc::Mouse& mouse = machine.mouse();
   const bool hide = mouse.Present() && mouse.Pointer_Shown();
@@ -135,6 +146,7 @@ void WebHost::Offer_Saved_Files() {
 }
 
 void WebHost::Finish(pc::Machine& machine) {
+  core::Show_Exit_Cursor(machine.video());
   Draw(machine, clock_.Now());
   if (speaker_) {
     speaker_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
@@ -146,13 +158,14 @@ void WebHost::Finish(pc::Machine& machine) {
 void WebHost::Keep_Until_Restart(const pc::Machine& machine) {
   int fields[5] = {};
   for (;;) {
-    page::Wait(-1);
+    // The cursor blinks on.
+    const std::optional<pc::Duration> next = overlay_.Next_Change(machine, clock_.Now());
+    page::Wait(next ? Ms_Of(*next - clock_.Now()) : -1);
     for (page::EventKind kind; (kind = page::Next_Event(fields)) != page::EventKind::Nothing;) {
       if (kind == page::EventKind::Start) return;
-      if (kind != page::EventKind::Resized) continue;
-      canvas_.Resized();
-      Draw(machine, clock_.Now());
+      if (kind == page::EventKind::Resized) canvas_.Resized();
     }
+    Draw(machine, clock_.Now());
   }
 }
 

@@ -67,7 +67,7 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   void Clear() override;
 
   void Draw(const pc::Machine& machine, pc::Duration now);
-  void Mouse_Event(const int fields[5], core::InputFeed& feed) const;
+  void Mouse_Event(const int fields[5], core::InputFeed& feed);
   void Offer_Saved_Files();
 
   PageOptions options_;
@@ -79,6 +79,7 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   core::VgaOverlay overlay_;
   std::optional<core::QueuedSpeaker> speaker_;
   bool pointer_hidden_ = false;
+  std::optional<core::Cell> pointer_cell_;      // under the browser's pointer, while it is over us
   std::map<std::string, std::string> offered_;  // the files offered so far, with their bytes
 };
 

@@ -32,7 +32,7 @@ const events = []; // [kind, ...fields] as page_calls.h has them
 let wake = null; // ends the program's wait, when it waits
 
 const Key = 1, Mouse = 2, Resized = 3, Start = 4;
-const Move = 0, Press = 1, Release = 2;
+const Move = 0, Press = 1, Release = 2, Wheel = 3, Left = 4;
 
 function push(event) {
   events.push(event);
@@ -354,6 +354,28 @@ function pointerEvent(e) {
 }
 for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
   canvas.addEventListener(type, pointerEvent);
+canvas.addEventListener('pointerleave', (e) => {
+  if (state !== 'running') return;
+  lastPlace = null;
+  push([Mouse, Left, 0, ...place(e)]);
+});
+
+// The wheel in notches: browsers count a notch as 100 pixels, 3 lines or a page.
+let wheelTurned = 0;
+canvas.addEventListener(
+  'wheel',
+  (e) => {
+    if (state !== 'running') return;
+    e.preventDefault();
+    const perNotch = [100, 3, 1][e.deltaMode] || 100;
+    wheelTurned += e.deltaY / perNotch;
+    const notches = Math.trunc(wheelTurned);
+    if (notches === 0) return;
+    wheelTurned -= notches;
+    push([Mouse, Wheel, notches, ...place(e)]);
+  },
+  { passive: false }
+);
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
 var Module = {
