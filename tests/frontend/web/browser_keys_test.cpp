@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/core/key_decoder.h"
+#include "frontend/core/terminal_keys.h"
 #include "pc/pc_keys.h"
 
 namespace {
@@ -10,19 +10,8 @@ namespace {
 using frontend::core::KeyEvent;
 using frontend::web::Key_Of_Browser;
 namespace m = frontend::web::browser_modifier;
-using namespace std::chrono_literals;
 
-// What the terminal front-end makes of the bytes a terminal sends for a key.
-std::vector<KeyEvent> From_Terminal(std::string_view bytes) {
-  frontend::core::KeyDecoder decoder(true);
-  std::vector<frontend::core::InputEvent> events;
-  decoder.Feed(bytes, 0s, events);
-  decoder.Expire(1s, events);
-  std::vector<KeyEvent> keys;
-  for (const auto& e : events)
-    if (const auto* k = std::get_if<KeyEvent>(&e)) keys.push_back(*k);
-  return keys;
-}
+using test::Keys_From_Terminal;
 
 struct Press {
   std::string_view code, key;
@@ -73,7 +62,7 @@ TEST(BrowserKeys, GiveTheTerminalsCodesForTheSameKeys) {
       {{"KeyQ", "@", m::Alt_Graph | m::Ctrl | m::Alt}, "@"},
   };
   for (const Case& c : cases) {
-    const auto expected = From_Terminal(c.terminal_bytes);
+    const auto expected = Keys_From_Terminal(c.terminal_bytes);
     ASSERT_EQ(expected.size(), 1u) << c.press.code << " " << c.press.key;
     EXPECT_EQ(Key_Of_Browser(c.press.code, c.press.key, c.press.modifiers), expected.front())
         << c.press.code << " " << c.press.key << " " << c.press.modifiers;

@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/core/key_decoder.h"
+#include "frontend/core/terminal_keys.h"
 #include "pc/pc_keys.h"
 
 namespace {
 
 using frontend::core::KeyEvent;
-using namespace std::chrono_literals;
 
-// What the terminal front-end makes of the bytes a terminal sends for a key.
-std::vector<KeyEvent> From_Terminal(std::string_view bytes) {
-  frontend::core::KeyDecoder decoder(true);
-  std::vector<frontend::core::InputEvent> events;
-  decoder.Feed(bytes, 0s, events);
-  decoder.Expire(1s, events);
-  std::vector<KeyEvent> keys;
-  for (const auto& e : events)
-    if (const auto* k = std::get_if<KeyEvent>(&e)) keys.push_back(*k);
-  return keys;
-}
+using test::Keys_From_Terminal;
 
 SDL_Keysym Press(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   SDL_Keysym k{};
@@ -60,7 +49,7 @@ TEST(WindowKeys, PressesGiveTheTerminalsCodesForTheSameKeys) {
       {Press(SDL_SCANCODE_KP_8, SDLK_KP_8), "\x1b[A"},
   };
   for (const Case& c : cases) {
-    const auto expected = From_Terminal(c.terminal_bytes);
+    const auto expected = Keys_From_Terminal(c.terminal_bytes);
     ASSERT_EQ(expected.size(), 1u) << SDL_GetScancodeName(c.press.scancode);
     EXPECT_EQ(frontend::window::Key_Of_Press(c.press), expected.front())
         << SDL_GetScancodeName(c.press.scancode);
@@ -80,7 +69,7 @@ TEST(WindowKeys, TypedTextByItsCodePage437Code) {
   for (const Case c :
        {Case{"a", KMOD_NONE}, Case{"A", KMOD_LSHIFT}, Case{"?", KMOD_LSHIFT}, Case{" ", KMOD_NONE},
         Case{"\xC3\xA9", KMOD_NONE}, Case{"\xE2\x96\x91", KMOD_NONE}, Case{"ab", KMOD_NONE}}) {
-    EXPECT_EQ(frontend::window::Keys_Of_Text(c.utf8, c.mod), From_Terminal(c.utf8)) << c.utf8;
+    EXPECT_EQ(frontend::window::Keys_Of_Text(c.utf8, c.mod), Keys_From_Terminal(c.utf8)) << c.utf8;
   }
   EXPECT_EQ(frontend::window::Keys_Of_Text("\xC3\xA9", 0).front().key, (pc::KeyWord{0, 0x82}));
   // A key that types is taken as its text, not also as its press; with Ctrl or Alt the other
