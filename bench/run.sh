@@ -12,9 +12,11 @@ done
 # The same Release tree as make's.
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" \
-  --target vkcappgen vkc_startup_bench vkc_pty_bench vkc_door_bench vkc_viewer_bench vkc_render_bench >/dev/null
+  --target vkcappgen vkc_startup_bench vkc_pty_bench vkc_door_bench vkc_door_nodes_bench \
+  vkc_viewer_bench vkc_render_bench >/dev/null
 ./build/release/bench/vkc_startup_bench ./build/release/vkcappgen 15
 ./build/release/bench/vkc_pty_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_door_bench ./build/release/vkcappgen
+./build/release/bench/vkc_door_nodes_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_viewer_bench
 ./build/release/bench/vkc_render_bench --benchmark_min_time=0.2
