@@ -26,7 +26,7 @@ std::optional<std::string> Find_In_Directory(std::string_view name, const std::s
 
 // How a file is read: from a size on, in pieces on a few threads at once.
 struct ReadPlan {
-  std::uint64_t parallel_from_bytes = std::uint64_t{4} << 20;
+  std::uint64_t parallel_from_bytes = std::uint64_t{2} << 20;  // about where threads start to pay
   PieceReading pieces;
 };
 

@@ -15,7 +15,7 @@ namespace info {
 unsigned Reading_Threads();
 
 struct PieceReading {
-  std::size_t piece_bytes = std::size_t{1} << 20;  // at most 1 GiB: places in a piece are 30 bits
+  std::size_t piece_bytes = std::size_t{1} << 19;  // at most 1 GiB: places in a piece are 30 bits
   unsigned threads = Reading_Threads();
 };
 
