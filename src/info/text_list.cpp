@@ -69,6 +69,7 @@ void TextList::Expect_Lines(std::size_t lines) {
         supply_.ready.push_back(std::move(*chunk));
         kept = true;
       } catch (const std::bad_alloc&) {
+        // Given back as it goes; the appending thread makes its own.
       }
     }
     supply_.made.notify_all();
