@@ -7,19 +7,18 @@ target_link_options(vkc_picture_tool PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILAT
 
 file(GLOB VKC_WEB_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser/*.cpp)
 add_executable(vkcappgen_web ${VKC_WEB_BROWSER_SOURCES})
-target_include_directories(vkcappgen_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(vkcappgen_web PRIVATE vkc vkc_web)
 set_target_properties(vkcappgen_web PROPERTIES OUTPUT_NAME vkcappgen SUFFIX .js
                                                RUNTIME_OUTPUT_DIRECTORY ${VKC_WEB_PAGE_DIR})
 target_link_options(vkcappgen_web PRIVATE
   -sASYNCIFY
-  # The program's stack at its deepest wait (a box over the viewer over a form) is put aside.
-  -sASYNCIFY_STACK_SIZE=65536
+  # Where a wait puts the program's stack aside: Emscripten's 4 KiB held every wait the page's
+  # test reaches; four times that leaves room for deeper ones.
+  -sASYNCIFY_STACK_SIZE=16384
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
-  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8
-  --closure=0)
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
 
 # The page's own files go beside the program.
 set(VKC_WEB_PAGE_FILES index.html page.css page.js speaker.js)
