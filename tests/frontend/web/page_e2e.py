@@ -245,10 +245,28 @@ def the_whole_program(page, shots, downloads, expected_file):
     check("Slide on..." not in page.text(), "a click on the drawn pointer presses the button")
     check(page.wait_for_text(STATUS_TEXT), "back on the menu after the help box")
 
+    # Keys the program takes are kept from the browser (F5 reloads no page); F12 is the browser's.
+    browser.evaluate("window.vkcKept = []; window.addEventListener('keydown', (e) =>"
+                     " window.vkcKept.push([e.key, e.ctrlKey, e.defaultPrevented]))")
+    browser.key("F5")
+    browser.key("F5", chromium.CTRL)
+    browser.key("F12")
+    check(browser.wait_for("window.vkcKept.length === 3"), "the keys reached the page")
+    check(browser.evaluate("window.vkcKept") == [["F5", False, True], ["F5", True, True],
+                                                 ["F12", False, False]],
+          "F5 and Ctrl-F5 kept, F12 not: %r" % browser.evaluate("window.vkcKept"))
+    check(browser.evaluate("window.vkcTimes.start") == started, "the page was not reloaded")
+
     browser.key("Enter")
     check(page.wait_for_text("Handle"), "Enter opens the first form")
-    browser.type("Zip Zap")
-    check(page.wait_for_text("Zip Zap"), "the handle shows as typed")
+    browser.type("Zip Zapx")
+    browser.key("Backspace")
+    browser.key("Tab")
+    browser.key("Tab", chromium.SHIFT)
+    check(page.wait_for_text("Zip Zap\u00b7"), "the handle shows as typed, less what went back")
+    kept = browser.evaluate("window.vkcKept.slice(3).filter(k => k[0] === 'Backspace' ||"
+                            " k[0] === 'Tab').map(k => k[2])")
+    check(kept == [True, True, True], "Backspace and Tab kept from the browser: %r" % kept)
     page.screenshot(shots, "form")
     browser.key("F10")
     saved = wait_for_download(downloads, "ZipZ-cod.vkc")
