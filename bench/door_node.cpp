@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -30,7 +31,7 @@ DoorListener::~DoorListener() {
   ::close(fd_);
 }
 
-int DoorListener::Connect(int& caller, int receive_buffer) {
+int DoorListener::Connect(int& caller, int receive_buffer, int send_buffer) {
   caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (receive_buffer > 0)
     ::setsockopt(caller, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
@@ -41,7 +42,10 @@ int DoorListener::Connect(int& caller, int receive_buffer) {
   if (port_ == 0 || ::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     return -1;
   ::fcntl(caller, F_SETFL, ::fcntl(caller, F_GETFL) | O_NONBLOCK);
-  return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  const int board = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (board >= 0 && send_buffer > 0)
+    ::setsockopt(board, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+  return board;
 }
 
 pid_t Start_Door_Node(const DoorNodeSetup& setup) {
@@ -85,7 +89,7 @@ pid_t Start_Door_Node(const DoorNodeSetup& setup) {
   return started ? pid : -1;
 }
 
-void CallerScreen::Feed(std::string_view wire) {
+std::size_t CallerScreen::Feed(std::string_view wire) {
   bytes_ += wire.size();
   std::string data;
   for (const char c : wire) {
@@ -119,6 +123,7 @@ void CallerScreen::Feed(std::string_view wire) {
     }
   }
   screen_.Feed(test::Cp437_To_Utf8(data));
+  return data.size() - static_cast<std::size_t>(std::count(data.begin(), data.end(), '\a'));
 }
 
 }  // namespace bench

@@ -26,8 +26,10 @@ class DoorListener {
 
   // A caller connects: returns the board's end of the connection, or -1, with the caller's end
   // (non-blocking) in `caller`. Both are closed on exec. `receive_buffer`, if not 0, is the
-  // caller's receive buffer (set before connecting, so its window is small from the start).
-  int Connect(int& caller, int receive_buffer = 0);
+  // caller's receive buffer (set before connecting, so its window is small from the start), and
+  // `send_buffer` the board's end's send buffer (which the system would otherwise grow to
+  // megabytes on the loopback).
+  int Connect(int& caller, int receive_buffer = 0, int send_buffer = 0);
 
  private:
   int fd_ = -1;
@@ -52,7 +54,8 @@ pid_t Start_Door_Node(const DoorNodeSetup& setup);
 // taken out, doubled 255s made one, code page 437 turned into the characters the model shows.
 class CallerScreen {
  public:
-  void Feed(std::string_view wire);
+  // Returns how many of the bytes were shown (other than telnet's and a bell).
+  std::size_t Feed(std::string_view wire);
   const vt::Screen& Screen() const { return screen_; }
   std::size_t Bytes() const { return bytes_; }
 

@@ -267,7 +267,7 @@ TEST_F(DoorProgram, TheBoardsSignalsEndADoorWhoseCallerStoppedReadingWithinASeco
     ASSERT_TRUE(door.Wait_For(Coder_Form_Up)) << sig;
     door.Send(Coder_Keys);
     door.Stop_Reading();
-    // Down and Up again redraw two fields each time, until the door's socket takes no more.
+    // Down and Up again redraw two fields each time, until the door's socket is full.
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (!door.Output_Blocked() && std::chrono::steady_clock::now() < until) {
       for (int i = 0; i < 10; ++i) door.Send("\x1b[B\x1b[A");

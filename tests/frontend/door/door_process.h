@@ -88,7 +88,8 @@ class DoorProcess {
   // The caller stops reading: nothing the program sends from now on is taken, not even while
   // waiting for its end.
   void Stop_Reading() { reading_ = false; }
-  // Over TCP: whether the door's socket takes no more output for now.
+  // Over TCP: whether the door's socket is too full to be written to (no POLLOUT), so that a
+  // write of a picture would wait for the caller.
   bool Output_Blocked() const;
   // The exit code once the program ended within `limit`, or -1 (it is then killed).
   int Exit_Code(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
