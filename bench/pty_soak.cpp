@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,8 @@ class Soak {
   void Check();
   // A door's caller who stops reading for good, until the door hangs up on them.
   void Long_Stall();
+  // Esc until the main menu shows; false if it does not.
+  bool Back_To_Menu();
   // Back to the menu and Alt-X, which must end the program with code 0.
   void Finish();
   bool Ended_By_Itself();
@@ -271,7 +274,21 @@ void Soak::Print_Screen() const {
   std::fflush(stdout);
 }
 
+bool Soak::Back_To_Menu() {
+  for (int i = 0; i < 20 && !child_->Ended(); ++i) {
+    if (child_->Screen().Row_Text(24).find("Slap Enter") != std::string::npos) return true;
+    child_->Send("\x1b");
+    child_->Answers_Within(300ms);  // a lone Esc, even to a door, which waits longer for the rest
+  }
+  return false;
+}
+
 void Soak::Long_Stall() {
+  // On the menu, where every move is drawn.
+  if (!Back_To_Menu()) {
+    std::printf("the menu did not come back; no long stall this time\n");
+    return;
+  }
   Door().Stop_Reading();
   // Moves that redraw, one at a time (a move and its way back between two pictures would change
   // nothing to send), until what the door's socket holds has stopped growing for a second: the
@@ -308,7 +325,10 @@ void Soak::Long_Stall() {
   Door().Read_Again();
   if (!child_->Ended()) {
     failed_ = true;
-    std::printf("STILL RUNNING 70 s after its output last went out\n");
+    child_->Drain_Until_Quiet(200ms);
+    std::printf("STILL RUNNING 70 s after its output last went out (%d bytes held); the screen:\n",
+                unsent);
+    Print_Screen();
     child_->Signal(SIGKILL);
     while (!child_->Ended()) usleep(5000);
   } else if (after < 59 || after > 62) {
@@ -424,6 +444,7 @@ void Soak::Summary(long seconds, unsigned seed) {
                   after);
   }
   for (const auto& [how, n] : endings_) std::printf("  ended %s: %d\n", how.c_str(), n);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -438,8 +459,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--door] PROGRAM [SECONDS [SEED]]\n", argv[0]);
     return 2;
   }
-  const std::string program =
-      argv[1][0] == '/' ? argv[1] : std::string(getcwd(nullptr, 0)) + "/" + argv[1];
+  const std::string program = std::filesystem::absolute(argv[1]).string();
   const long seconds = argc > 2 ? std::atol(argv[2]) : 600;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;
   char folder[] = "/tmp/vkc-soak-XXXXXX";

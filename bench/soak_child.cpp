@@ -195,7 +195,20 @@ void DoorChild::Hang_Up() {
 }
 
 std::size_t DoorChild::Take(std::string_view out) {
-  return screen_.Feed(out);
+  const vt::Screen& s = screen_.Screen();
+  const int cursor = s.Cursor_Row() * s.Columns() + s.Cursor_Column();
+  screen_.Feed(out);
+  std::size_t changed = cursor != s.Cursor_Row() * s.Columns() + s.Cursor_Column() ? 1 : 0;
+  cells_.resize(static_cast<std::size_t>(s.Columns() * s.Rows()));
+  for (int row = 0; row < s.Rows(); ++row) {
+    for (int column = 0; column < s.Columns(); ++column) {
+      vt::Cell& seen = cells_[static_cast<std::size_t>(row * s.Columns() + column)];
+      if (seen == s.At(column, row)) continue;
+      seen = s.At(column, row);
+      ++changed;
+    }
+  }
+  return changed;
 }
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door_node.h"
 #include "vt_model.h"
@@ -82,7 +83,8 @@ class PtyChild final : public SoakChild {
 
 // A door for a caller over TCP whose terminal takes little at a time (a 4 KiB receive buffer,
 // the board's end a 16 KiB send buffer); the door's messages, a sanitizer's report among them,
-// go to node/error.txt.
+// go to node/error.txt. Output shows something when it changes a cell or moves the cursor: a
+// bell is sent with its cell drawn again, which changes nothing.
 class DoorChild final : public SoakChild {
  public:
   explicit DoorChild(const std::string& program);
@@ -111,6 +113,7 @@ class DoorChild final : public SoakChild {
   DoorListener listener_{1};
   int board_end_ = -1;  // the door's socket, to see whether it takes output
   CallerScreen screen_;
+  std::vector<vt::Cell> cells_;  // what the caller saw before the last output
 };
 
 }  // namespace bench
