@@ -65,10 +65,11 @@ class PieceQueue {
     for (std::uint64_t k = 0; k < count_; ++k) {
       Slot& slot = slots_[k % slots_.size()];
       {
-        // Rather than wait for the piece, this thread scans one of those to come itself.
+        // A piece no other thread has begun yet is scanned here rather than waited for; one
+        // begun is waited for, as this thread has the joining to do.
         std::unique_lock lock(mutex_);
         while (!slot.ready) {
-          if (const std::optional<std::uint64_t> claimed = Claim()) {
+          if (const std::optional<std::uint64_t> claimed = next_ <= k ? Claim() : std::nullopt) {
             lock.unlock();
             Scan_And_Hand_Over(*claimed, *own_buffer_);
             lock.lock();
