@@ -12,7 +12,7 @@ namespace info {
 
 namespace {
 
-constexpr std::size_t Chunk_Bytes = std::size_t{16} << 14;
+constexpr std::size_t Chunk_Bytes = std::size_t{16} << 13;
 
 }  // namespace
 

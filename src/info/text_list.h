@@ -70,8 +70,8 @@ class TextList {
     Index next;
     std::uint64_t place;  // the file offset shifted left by 8, and the length (0 to 255)
   };
-  // 256 KiB a chunk: the last one's unused end stays small.
-  static constexpr int Chunk_Bits = 14;
+  // 128 KiB a chunk: the last one's unused end stays small.
+  static constexpr int Chunk_Bits = 13;
   static constexpr Index Chunk_Entries = Index{1} << Chunk_Bits;
 
   // Host memory for a run of entries, mapped so that only the pages used are ever touched.
