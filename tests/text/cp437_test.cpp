@@ -30,7 +30,9 @@ TEST(Cp437, LiteralsAndUtf8) {
   i = 0;
   EXPECT_EQ(text::Decode_Utf8(broken, i), U'\uFFFD');
   EXPECT_EQ(text::Utf8_To_Cp437("/home/zäp/ZipZ-cod.vkc"), "/home/z\x84p/ZipZ-cod.vkc");
-  EXPECT_EQ(text::Utf8_To_Cp437("€\x1b\xE2\x94" "a☺←⌂"), "???a???");
+  EXPECT_EQ(text::Utf8_To_Cp437("€\x1b\xE2\x94"
+                                "a☺←⌂"),
+            "???a???");
 }
 
 }  // namespace
