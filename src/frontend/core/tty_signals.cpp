@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace frontend::core::signals {
 
@@ -25,6 +26,7 @@ struct HandlerState {
   volatile std::sig_atomic_t armed = 0;
   int wake_read = -1;
   int wake_write = -1;
+  sigset_t left_alone{};  // ending signals another part of the program handles
 };
 HandlerState state;
 
@@ -46,7 +48,8 @@ constexpr std::array Noted = {SIGWINCH, SIGTSTP, SIGCONT};
 
 template <typename Action>
 void For_Each_Ending(Action action) {
-  for (int sig : Ending) action(sig);
+  for (int sig : Ending)
+    if (!sigismember(&state.left_alone, sig)) action(sig);
   // The real-time signals end the process too; SIGRTMIN already leaves out the C library's own.
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
 }
@@ -94,7 +97,10 @@ void Handle(int sig, void (*handler)(int), int flags) {
 
 }  // namespace
 
-void Install(int fd, const termios& settings, std::string_view restore) {
+void Install(int fd, const termios& settings, std::string_view restore,
+             std::initializer_list<int> left_alone) {
+  sigemptyset(&state.left_alone);
+  for (int sig : left_alone) sigaddset(&state.left_alone, sig);
   state.fd = fd;
   state.settings = settings;
   state.restore_length = std::min(restore.size(), state.restore.size());

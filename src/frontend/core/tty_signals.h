@@ -8,13 +8,16 @@
 
 #include <termios.h>
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 namespace frontend::core::signals {
 
 // Installs the handlers; `restore` is written to `fd` and `settings` set on it on the way out.
-void Install(int fd, const termios& settings, std::string_view restore);
+// The ending signals in `left_alone` are another part's to handle, and keep their handlers.
+void Install(int fd, const termios& settings, std::string_view restore,
+             std::initializer_list<int> left_alone = {});
 // Whether the terminal needs restoring on the way out (false while it is suspended or done).
 void Arm(bool armed);
 // Puts the default handlers back.

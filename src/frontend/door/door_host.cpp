@@ -85,8 +85,8 @@ bool DoorHost::Start(std::string& error) {
   if (raw_) {
     // Any signal that ends the door puts the sysop's terminal back as it was, as in terminal
     // mode; the board's hang-up signals still end it as a hang-up.
-    core::signals::Install(connection_.out_fd, tty_.Saved_Settings(), Leave_Sequence());
-    hang_up_signals::Install();
+    core::signals::Install(connection_.out_fd, tty_.Saved_Settings(), Leave_Sequence(),
+                           {SIGHUP, SIGTERM});
     core::signals::Arm(true);
   }
   active_ = true;
@@ -317,7 +317,6 @@ void DoorHost::Finish(const pc::Machine& machine) {
     core::signals::Arm(false);
     tty_.Restore_Settings();
     core::signals::Uninstall();
-    hang_up_signals::Install();
   }
   raw_ = false;
 }
