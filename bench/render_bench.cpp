@@ -3,8 +3,8 @@
 // change, and decoding a burst of keys.
 #include <benchmark/benchmark.h>
 
-#include "frontend/core/key_decoder.h"
-#include "frontend/core/renderer.h"
+#include "frontend/core/ansi/key_decoder.h"
+#include "frontend/core/ansi/renderer.h"
 
 namespace {
 

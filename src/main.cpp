@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/core/window_module.h"
+#include "frontend/core/module/window_module.h"
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_setup.h"
 #include "frontend/door/hang_up_signals.h"

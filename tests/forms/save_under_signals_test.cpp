@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "forms/application_file.h"
-#include "frontend/core/tty_signals.h"
+#include "frontend/core/tty/tty_signals.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/core/key_decoder.h"
+#include "frontend/core/ansi/key_decoder.h"
 #include "frontend/door/drop_file.h"
 #include "info/text_file.h"
 #include "info/text_lines.h"
@@ -39,8 +39,8 @@ std::vector<std::string_view> Split_Randomly(Random& r, std::string_view s) {
 
 // ---- Key decoder ------------------------------------------------------------------------------
 
-namespace term = frontend::core;
-using Events = std::vector<term::InputEvent>;
+namespace core = frontend::core;
+using Events = std::vector<core::InputEvent>;
 using Ms = std::chrono::milliseconds;
 
 // Bytes a terminal sends, and the pieces of its sequences, malformed ones included.
@@ -95,7 +95,7 @@ std::string Terminal_Bytes(Random& r) {
 
 struct DecoderSetup {
   bool utf8;
-  term::KeySet keys;
+  core::KeySet keys;
 };
 
 constexpr pc::Duration Start = Ms(1000);
@@ -105,7 +105,7 @@ constexpr pc::Duration Long_After = std::chrono::hours(1);
 std::optional<std::string> Decode(const DecoderSetup& setup,
                                   const std::vector<std::string_view>& pieces,
                                   const std::vector<pc::Duration>& times, Events& out) {
-  term::KeyDecoder d(setup.utf8, {}, setup.keys);
+  core::KeyDecoder d(setup.utf8, {}, setup.keys);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     d.Expire(times[i], out);
     d.Feed(pieces[i], times[i], out);
@@ -115,7 +115,7 @@ std::optional<std::string> Decode(const DecoderSetup& setup,
   if (d.In_Paste()) return "a paste is still open once all its time has passed";
   Events after;
   d.Feed("z", Start + Long_After + Ms(1), after);
-  const term::InputEvent z = term::KeyEvent{{0x2C, 'z'}, 0};
+  const core::InputEvent z = core::KeyEvent{{0x2C, 'z'}, 0};
   if (after.size() != 1 || after[0] != z) return "a plain key typed afterwards is not read as it";
   return std::nullopt;
 }
@@ -238,7 +238,7 @@ std::optional<Failure> Key_Decoder(std::uint64_t seed, long inputs) {
   for (long i = 0; i < inputs; ++i) {
     const std::string bytes = Terminal_Bytes(r);
     const DecoderSetup setup{Between(r, 0, 3) != 0,
-                             Between(r, 0, 3) == 0 ? term::KeySet::AnsiBbs : term::KeySet::Xterm};
+                             Between(r, 0, 3) == 0 ? core::KeySet::AnsiBbs : core::KeySet::Xterm};
     const auto fail = [&](const std::string& what) {
       return Failure{std::string("key decoder (") + (setup.utf8 ? "UTF-8" : "CP437") + "): " + what,
                      Printable(bytes)};

@@ -1,6 +1,6 @@
 #include "frontend/door/ansi_bbs.h"
 
-#include "frontend/core/cursor_moves.h"
+#include "frontend/core/ansi/cursor_moves.h"
 #include "pc/video.h"
 
 namespace frontend::door {

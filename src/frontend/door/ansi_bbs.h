@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frontend/core/presentation.h"
-#include "frontend/core/renderer.h"
+#include "frontend/core/ansi/presentation.h"
+#include "frontend/core/ansi/renderer.h"
 
 namespace frontend::door {
 

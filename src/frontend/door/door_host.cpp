@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/core/tty_signals.h"
+#include "frontend/core/tty/tty_signals.h"
 #include "frontend/door/hang_up_signals.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"

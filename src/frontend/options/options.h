@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/core/presentation.h"
+#include "frontend/core/ansi/presentation.h"
 
 namespace frontend::options {
 

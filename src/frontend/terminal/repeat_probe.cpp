@@ -1,6 +1,6 @@
 #include "frontend/terminal/repeat_probe.h"
 
-#include "frontend/core/cell_encoding.h"
+#include "frontend/core/ansi/cell_encoding.h"
 
 namespace frontend::terminal {
 

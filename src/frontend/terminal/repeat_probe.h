@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/core/presentation.h"
+#include "frontend/core/ansi/presentation.h"
 
 namespace frontend::terminal {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frontend/core/tty_signals.h"
+#include "frontend/core/tty/tty_signals.h"
 #include "frontend/terminal/repeat_probe.h"
 
 namespace frontend::terminal {

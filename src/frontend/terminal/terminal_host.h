@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/background_sound.h"
-#include "frontend/core/bell_limiter.h"
-#include "frontend/core/host_clock.h"
-#include "frontend/core/host_loop.h"
-#include "frontend/core/input_feed.h"
-#include "frontend/core/key_decoder.h"
-#include "frontend/core/poll_waiter.h"
-#include "frontend/core/presentation.h"
-#include "frontend/core/renderer.h"
-#include "frontend/core/speaker_output.h"
-#include "frontend/core/tty.h"
+#include "frontend/core/ansi/key_decoder.h"
+#include "frontend/core/ansi/presentation.h"
+#include "frontend/core/ansi/renderer.h"
+#include "frontend/core/loop/host_clock.h"
+#include "frontend/core/loop/host_loop.h"
+#include "frontend/core/loop/input_feed.h"
+#include "frontend/core/loop/poll_waiter.h"
+#include "frontend/core/sound/background_sound.h"
+#include "frontend/core/sound/bell_limiter.h"
+#include "frontend/core/sound/speaker_output.h"
+#include "frontend/core/tty/tty.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "frontend/core/bios_keys.h"
+#include "frontend/core/loop/bios_keys.h"
 #include "text/cp437.h"
 
 namespace frontend::web {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frontend/core/input_events.h"
+#include "frontend/core/loop/host_events.h"
 
 namespace frontend::web {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/queued_speaker.h"
-#include "frontend/core/speaker_output.h"
+#include "frontend/core/sound/queued_speaker.h"
+#include "frontend/core/sound/speaker_output.h"
 
 namespace frontend::window {
 

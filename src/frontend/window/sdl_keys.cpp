@@ -1,17 +1,17 @@
 #include "frontend/window/sdl_keys.h"
 
-#include "frontend/core/bios_keys.h"
+#include "frontend/core/loop/bios_keys.h"
 #include "text/cp437.h"
 
 namespace frontend::window {
 
 namespace {
 
-namespace term = frontend::core;
-using term::NamedKey;
+namespace core = frontend::core;
+using core::NamedKey;
 
 bool Ctrl_Or_Alt(unsigned modifiers) {
-  return (modifiers & (term::modifier::Ctrl | term::modifier::Alt)) != 0;
+  return (modifiers & (core::modifier::Ctrl | core::modifier::Alt)) != 0;
 }
 
 // The grey keys, and the keypad's with Num Lock off, which the BIOS reads as the same keys.
@@ -80,21 +80,21 @@ std::optional<core::NamedKey> Named_Key(const SDL_Keysym& key, bool num_lock) {
 
 unsigned Modifiers_Of(std::uint16_t sdl_mod) {
   unsigned m = 0;
-  if (sdl_mod & KMOD_SHIFT) m |= term::modifier::Shift;
-  if (sdl_mod & KMOD_ALT) m |= term::modifier::Alt;
-  if (sdl_mod & KMOD_CTRL) m |= term::modifier::Ctrl;
+  if (sdl_mod & KMOD_SHIFT) m |= core::modifier::Shift;
+  if (sdl_mod & KMOD_ALT) m |= core::modifier::Alt;
+  if (sdl_mod & KMOD_CTRL) m |= core::modifier::Ctrl;
   return m;
 }
 
 std::optional<core::KeyEvent> Key_Of_Press(const SDL_Keysym& key) {
   const unsigned modifiers = Modifiers_Of(key.mod);
   if (const auto named = Named_Key(key, (key.mod & KMOD_NUM) != 0))
-    return term::Bios_Key(*named, modifiers);
+    return core::Bios_Key(*named, modifiers);
   if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12)
-    return term::Function_Key(key.scancode - SDL_SCANCODE_F1 + 1, modifiers);
+    return core::Function_Key(key.scancode - SDL_SCANCODE_F1 + 1, modifiers);
   // With Ctrl or Alt the key counts by what it types without them on this layout.
   if (Ctrl_Or_Alt(modifiers) && key.sym >= 0x20 && key.sym < 0x7F)
-    return term::Character_Key(static_cast<char32_t>(key.sym), modifiers);
+    return core::Character_Key(static_cast<char32_t>(key.sym), modifiers);
   return std::nullopt;
 }
 
@@ -105,7 +105,7 @@ std::vector<core::KeyEvent> Keys_Of_Text(std::string_view utf8, std::uint16_t sd
   for (std::size_t i = 0; i < utf8.size();) {
     const char32_t c = text::Decode_Utf8(utf8, i);
     if (c < 0x20 || c == 0x7F) continue;  // controls come as key presses
-    if (const auto key = term::Character_Key(c, modifiers)) keys.push_back(*key);
+    if (const auto key = core::Character_Key(c, modifiers)) keys.push_back(*key);
   }
   return keys;
 }

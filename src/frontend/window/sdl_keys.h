@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/core/input_events.h"
+#include "frontend/core/loop/host_events.h"
 
 namespace frontend::window {
 

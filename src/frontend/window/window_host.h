@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "frontend/core/host_clock.h"
-#include "frontend/core/host_loop.h"
-#include "frontend/core/input_feed.h"
-#include "frontend/core/picture_fit.h"
-#include "frontend/core/text_raster.h"
-#include "frontend/core/vga_overlay.h"
-#include "frontend/core/window_module.h"
+#include "frontend/core/loop/host_clock.h"
+#include "frontend/core/loop/host_loop.h"
+#include "frontend/core/loop/input_feed.h"
+#include "frontend/core/module/window_module.h"
+#include "frontend/core/raster/picture_fit.h"
+#include "frontend/core/raster/text_raster.h"
+#include "frontend/core/raster/vga_overlay.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_audio.h"
 #include "pc/host.h"

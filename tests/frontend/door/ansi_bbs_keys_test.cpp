@@ -1,7 +1,7 @@
 // Keys as ANSI-BBS terminals send them, through the terminal's key decoder.
 #include <gtest/gtest.h>
 
-#include "frontend/core/key_decoder.h"
+#include "frontend/core/ansi/key_decoder.h"
 #include "pc/pc_keys.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "frontend/core/cell_encoding.h"
-#include "frontend/core/renderer.h"
+#include "frontend/core/ansi/cell_encoding.h"
+#include "frontend/core/ansi/renderer.h"
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_wire.h"
 #include "frontend/dos_console_model.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace term = frontend::core;
+namespace core = frontend::core;
 using Page = pc::Video::Page;
 
 std::size_t At(int column, int row) {
@@ -32,7 +32,7 @@ TEST(AnsiBbsOutput, PenChangesUseBoldForBrightAndResetToDropIt) {
     bool blank;
     std::string_view sgr;
   };
-  constexpr int Unknown = term::Unknown_Pen;
+  constexpr int Unknown = core::Unknown_Pen;
   const Case cases[] = {
       {Unknown, 0x07, false, "\x1b[0;37;40m"},
       {Unknown, 0x1F, false, "\x1b[0;1;37;44m"},
@@ -49,7 +49,7 @@ TEST(AnsiBbsOutput, PenChangesUseBoldForBrightAndResetToDropIt) {
   };
   for (const Case& c : cases) {
     std::string out;
-    const int pen = term::Append_Sgr(out, c.pen, c.attr, c.blank, term::Colours::EightBold);
+    const int pen = core::Append_Sgr(out, c.pen, c.attr, c.blank, core::Colours::EightBold);
     EXPECT_EQ(out, c.sgr) << c.pen << " to " << int(c.attr);
     EXPECT_EQ(pen & 0xF0, c.attr & 0xF0);
     if (!c.blank) {
@@ -59,11 +59,11 @@ TEST(AnsiBbsOutput, PenChangesUseBoldForBrightAndResetToDropIt) {
 }
 
 TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
-  const term::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
+  const core::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
   std::mt19937 random(11);
   vt::Screen screen(80, 25);
   dos::Console console;  // the strict reader: the last column wraps at once
-  term::TerminalState shown;
+  core::TerminalState shown;
   Page page{};
   for (std::size_t i = 0; i < page.size(); i += 2) page[i] = ' ', page[i + 1] = 0x07;
   for (int frame = 0; frame < 200; ++frame) {
@@ -77,9 +77,9 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
         page[At(c, row) + 1] = attr;
       }
     }
-    term::CursorView cursor{static_cast<int>(random() % 80), static_cast<int>(random() % 25),
+    core::CursorView cursor{static_cast<int>(random() % 80), static_cast<int>(random() % 25),
                             random() % 2 == 0, true};
-    const std::string out = term::Render(shown, page, cursor, bbs, term::Layout{});
+    const std::string out = core::Render(shown, page, cursor, bbs, core::Layout{});
     const std::string problem = test::Not_Ansi_Bbs(out);
     ASSERT_EQ(problem, "") << "frame " << frame;
     screen.Feed(test::Cp437_To_Utf8(out));
@@ -88,14 +88,14 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
       for (int column = 0; column < 80; ++column) {
         const std::uint8_t ch = page[At(column, row)], attr = page[At(column, row) + 1];
         const vt::Cell& cell = screen.At(column, row);
-        const auto sent = static_cast<std::uint8_t>(term::Glyph_Bytes(ch, term::Charset::Cp437)[0]);
+        const auto sent = static_cast<std::uint8_t>(core::Glyph_Bytes(ch, core::Charset::Cp437)[0]);
         ASSERT_EQ(cell.pen.back, Ansi((attr >> 4) & 7)) << column << "," << row;
         const dos::Cell& on_dos = console.At(column, row);
         ASSERT_EQ(on_dos.back, Ansi((attr >> 4) & 7)) << column << "," << row;
         // The last cell shows its background only: no rule of every terminal writes it.
         if (column == 79 && row == 24) continue;
         ASSERT_EQ(cell.ch, text::Cp437_Unicode[sent]) << column << "," << row;
-        if (!term::Is_Blank(ch)) {
+        if (!core::Is_Blank(ch)) {
           ASSERT_EQ(cell.pen.fore, Ansi(attr & 7)) << column << "," << row;
           ASSERT_EQ(cell.pen.bold, (attr & 8) != 0) << column << "," << row;
           ASSERT_EQ(on_dos.ch, sent) << column << "," << row;
@@ -123,20 +123,20 @@ namespace {
 
 // An art viewer draws BEL as a character where the cursor is: that cell goes again, from a CUP.
 TEST(AnsiBbsOutput, TheCellABellWasDrawnOnIsWrittenAgain) {
-  const term::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
+  const core::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
   Page page{};
   for (std::size_t i = 0; i < page.size(); i += 2) page[i] = 'x', page[i + 1] = 0x1E;
-  term::TerminalState shown;
-  const term::CursorView cursor{5, 3, true, true};
-  term::Render(shown, page, cursor, bbs, term::Layout{});
+  core::TerminalState shown;
+  const core::CursorView cursor{5, 3, true, true};
+  core::Render(shown, page, cursor, bbs, core::Layout{});
   EXPECT_EQ(frontend::door::Ring_Bell(shown, bbs), "\a");  // the last cell left the pen solid
-  EXPECT_EQ(term::Render(shown, page, cursor, bbs, term::Layout{}), "\x1b[4;6H\x1b[1;33mx\x1b[D");
+  EXPECT_EQ(core::Render(shown, page, cursor, bbs, core::Layout{}), "\x1b[4;6H\x1b[1;33mx\x1b[D");
   // Elsewhere the bell is only a bell.
-  term::TerminalState cterm_shown;
-  const term::Presentation cterm = frontend::door::Cterm_Presentation();
-  term::Render(cterm_shown, page, cursor, cterm, term::Layout{});
+  core::TerminalState cterm_shown;
+  const core::Presentation cterm = frontend::door::Cterm_Presentation();
+  core::Render(cterm_shown, page, cursor, cterm, core::Layout{});
   EXPECT_EQ(frontend::door::Ring_Bell(cterm_shown, cterm), "\a");
-  EXPECT_EQ(term::Render(cterm_shown, page, cursor, cterm, term::Layout{}), "");
+  EXPECT_EQ(core::Render(cterm_shown, page, cursor, cterm, core::Layout{}), "");
 }
 
 }  // namespace

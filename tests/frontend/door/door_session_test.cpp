@@ -13,7 +13,7 @@
 #include <fstream>
 #include <functional>
 
-#include "frontend/core/cell_encoding.h"
+#include "frontend/core/ansi/cell_encoding.h"
 #include "frontend/door/door_host.h"
 #include "frontend/door/door_wire.h"
 #include "frontend/dos_console_model.h"

@@ -1,6 +1,6 @@
 // The terminal's sound device, looked for in the background: once found it plays what the
 // speaker did; when there is none it never claims to be there, so the bell stands in.
-#include "frontend/core/background_sound.h"
+#include "frontend/core/sound/background_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frontend/core/sound_measure.h"
+#include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "frontend/window/sdl_audio.h"

@@ -2,7 +2,7 @@
 // end of the intro, the standard one in the exit picture.
 #include <gtest/gtest.h>
 
-#include "frontend/core/text_raster.h"
+#include "frontend/core/raster/text_raster.h"
 #include "pc/pc_keys.h"
 #include "pc/rom_font.h"
 #include "shell/font_tables.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/core/terminal_keys.h"
+#include "frontend/core/ansi/terminal_keys.h"
 #include "pc/pc_keys.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/sound_measure.h"
+#include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/sdl_audio.h"
 #include "support/tmux_session.h"
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "frontend/core/sound_measure.h"
+#include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
 #include "pc/pc_keys.h"

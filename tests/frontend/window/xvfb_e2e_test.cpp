@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "frontend/core/sound_measure.h"
-#include "frontend/core/text_raster.h"
+#include "frontend/core/raster/text_raster.h"
+#include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/sdl_audio.h"
 #include "frontend/window/window_host.h"
 #include "pc/pc_keys.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/core/picture_fit.h"
-#include "frontend/core/text_raster.h"
+#include "frontend/core/raster/picture_fit.h"
+#include "frontend/core/raster/text_raster.h"
 #include "pc/char_generator.h"
 #include "pc/video.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/host_loop.h"
-#include "frontend/core/input_feed.h"
-#include "frontend/core/picture_fit.h"
-#include "frontend/core/queued_speaker.h"
-#include "frontend/core/vga_overlay.h"
+#include "frontend/core/loop/host_loop.h"
+#include "frontend/core/loop/input_feed.h"
+#include "frontend/core/raster/picture_fit.h"
+#include "frontend/core/raster/vga_overlay.h"
+#include "frontend/core/sound/queued_speaker.h"
 #include "frontend/web/browser/page_canvas.h"
 #include "frontend/web/page_options.h"
 #include "pc/host.h"

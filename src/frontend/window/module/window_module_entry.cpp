@@ -1,6 +1,6 @@
 // The entry point of the run-time window module: the window and the sound device behind the
 // interface the program loads them by.
-#include "frontend/core/window_module.h"
+#include "frontend/core/module/window_module.h"
 #include "frontend/window/sdl_audio.h"
 #include "frontend/window/window_host.h"
 

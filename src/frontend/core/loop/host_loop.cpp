@@ -1,0 +1,45 @@
+#include "frontend/core/loop/host_loop.h"
+
+#include <algorithm>
+
+namespace frontend::core {
+
+std::optional<pc::Duration> Earliest(std::optional<pc::Duration> a, std::optional<pc::Duration> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+void HostLoop::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) {
+  const bool delay = !for_input && deadline;
+  const bool brief = delay && *deadline - machine.clock().Now() <= Brief_Delay;
+  for (;;) {
+    const pc::Duration now = clock_.Now();
+    port_.Begin_Turn(machine, now);
+    // A delay ends exactly at its deadline on the machine's clock, however late the host wakes,
+    // so that the speaker keeps the program's timing; the clock catches up at the next wait. A
+    // brief one within the run-ahead ends at once, without a wait.
+    const bool ahead = brief && *deadline - now <= Run_Ahead;
+    if (delay)
+      machine.clock().Advance_To(ahead ? *deadline : std::min(now, *deadline));
+    else
+      machine.clock().Advance_To(now);
+    port_.Take_Speaker(machine);
+    port_.Present(machine, now, for_input);
+    const bool shown = port_.Page_Shown();
+    if (shown) {
+      if (feed_.Deliver(machine, port_.Page_Origin())) return;
+      if (deadline && machine.clock().Now() >= *deadline) return;
+    }
+    std::optional<pc::Duration> until;
+    // The machine's clock is never behind the host's, so a deadline on it passes at that host
+    // time at the latest. A brief delay that must wait waits until the host has caught up, so
+    // the next run of them again runs ahead without a wait.
+    if (shown && deadline) until = *deadline;
+    until = Earliest(until, port_.Next_Turn(machine, now));
+    waiter_.Wait(until);
+    port_.Take_Input(clock_.Now(), feed_);
+  }
+}
+
+}  // namespace frontend::core

@@ -1,0 +1,67 @@
+#include "frontend/core/module/window_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace frontend::core {
+
+namespace {
+
+std::filesystem::path Program_Folder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+}  // namespace
+
+const WindowModule* Load_Window_Module(std::string& error, bool& missing) {
+  missing = false;
+  // Only the file beside the program is ever loaded, never one found by a search path.
+  const std::filesystem::path file = Program_Folder() / Window_Module_File;
+  if (!Exists(file)) {
+    missing = true;
+    error = "this build has no window (it was built without SDL2)";
+    return nullptr;
+  }
+  void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    error = std::string("cannot load the window: ") + (why ? why : file.string());
+    return nullptr;
+  }
+  const auto entry = reinterpret_cast<WindowModuleEntry>(::dlsym(handle, Window_Module_Entry));
+  if (!entry) {
+    error = "cannot load the window: " + file.string() + " is not the program's window";
+    return nullptr;
+  }
+  return entry();
+}
+
+bool Sound_Device_May_Exist() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir(runtime);
+    if (Exists(dir / "pulse" / "native") || Exists(dir / "pipewire-0")) return true;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("pcmC") && name.ends_with("p") &&
+        ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace frontend::core

@@ -1,0 +1,169 @@
+#include "frontend/core/sound/speaker_sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace frontend::core {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Butterworth_Q = 0.7071067811865476;
+// How long after the last step the filters have settled, in seconds.
+constexpr double Settle_Seconds = 0.05;
+// A tone above this fraction of the sample rate cannot be heard at all: it sounds as the
+// cone's middle position, its mean level.
+constexpr double Highest_Tone = 0.45;
+
+double Sinc(double x) {
+  return x == 0 ? 1.0 : std::sin(Pi * x) / (Pi * x);
+}
+
+// Blackman window over -1..1.
+double Window(double x) {
+  const double t = (x + 1) / 2;
+  return 0.42 - 0.5 * std::cos(2 * Pi * t) + 0.08 * std::cos(4 * Pi * t);
+}
+
+}  // namespace
+
+Biquad Biquad::Low_Pass(double cutoff_hz, double sample_rate) {
+  const double w = 2 * Pi * cutoff_hz / sample_rate;
+  const double alpha = std::sin(w) / (2 * Butterworth_Q), c = std::cos(w);
+  const double a0 = 1 + alpha;
+  Biquad f;
+  f.b0_ = (1 - c) / 2 / a0;
+  f.b1_ = (1 - c) / a0;
+  f.b2_ = f.b0_;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+Biquad Biquad::High_Pass(double cutoff_hz, double sample_rate) {
+  const double w = 2 * Pi * cutoff_hz / sample_rate;
+  const double alpha = std::sin(w) / (2 * Butterworth_Q), c = std::cos(w);
+  const double a0 = 1 + alpha;
+  Biquad f;
+  f.b0_ = (1 + c) / 2 / a0;
+  f.b1_ = -(1 + c) / a0;
+  f.b2_ = f.b0_;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+double Biquad::Step(double x) {
+  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+  x2_ = x1_;
+  x1_ = x;
+  y2_ = y1_;
+  y1_ = y;
+  return y;
+}
+
+SpeakerSound::SpeakerSound(int sample_rate)
+    : rate_(sample_rate),
+      band_(Highest_Tone),
+      high_pass_(Biquad::High_Pass(High_Pass_Hz, sample_rate)),
+      low_pass_(Biquad::Low_Pass(Low_Pass_Hz, sample_rate)) {}
+
+double SpeakerSound::Sample_Pos(pc::Duration t) const {
+  return static_cast<double>(t.count()) * rate_ / 1e9;
+}
+
+pc::Duration SpeakerSound::Rendered_To() const {
+  return pc::Duration{static_cast<std::int64_t>(std::llround(next_sample_ * 1e9 / rate_))};
+}
+
+void SpeakerSound::Step_To(double level, double pos) {
+  const double delta = level - level_;
+  level_ = level;
+  if (delta == 0) return;
+  last_step_pos_ = pos;
+  const auto centre = static_cast<std::int64_t>(std::floor(pos));
+  const std::int64_t first = centre - Step_Half_Width + 1;
+  double taps[2 * Step_Half_Width];
+  double sum = 0;
+  for (int k = 0; k < 2 * Step_Half_Width; ++k) {
+    const double d = static_cast<double>(first + k) - pos;
+    taps[k] = Sinc(2 * band_ * d) * Window(d / Step_Half_Width);
+    sum += taps[k];
+  }
+  for (int k = 0; k < 2 * Step_Half_Width; ++k) {
+    // A step that would reach back before what is already out lands on the first sample left.
+    const std::int64_t at = std::max(first + k, next_sample_) - next_sample_;
+    if (static_cast<std::size_t>(at) >= deltas_.size())
+      deltas_.resize(static_cast<std::size_t>(at) + 1, 0.0);
+    deltas_[static_cast<std::size_t>(at)] += delta * taps[k] / sum;
+  }
+}
+
+void SpeakerSound::Run_Tone_To(double pos) {
+  if (!tone_ || tone_half_period_ <= 0) return;
+  while (tone_next_flip_ < pos) {
+    Step_To(level_ > 0.5 ? 0.0 : 1.0, tone_next_flip_);
+    tone_next_flip_ += tone_half_period_;
+  }
+}
+
+void SpeakerSound::Add(const pc::Speaker::Edge& edge) {
+  const double pos = Sample_Pos(edge.at);
+  Run_Tone_To(pos);
+  const bool data = edge.port61 & pc::Speaker::Data_Bit;
+  const bool gate = edge.port61 & pc::Speaker::Gate_Bit;
+  const bool was_tone = tone_;
+  tone_ = data && gate;
+  port61_ = edge.port61;
+  if (!tone_) {
+    Step_To(data ? 1.0 : 0.0, pos);
+    return;
+  }
+  if (was_tone) return;  // the timer runs on; only a fresh gate restarts it
+  const double divisor = edge.divisor ? edge.divisor : 65536.0;
+  const double hz = pc::Speaker::Pit_Hz / divisor;
+  if (hz > Highest_Tone * rate_) {
+    tone_half_period_ = 0;
+    Step_To(0.5, pos);
+    return;
+  }
+  // The counter reloads when the gate opens, and its output starts high.
+  tone_half_period_ = rate_ / hz / 2;
+  Step_To(1.0, pos);
+  tone_next_flip_ = pos + tone_half_period_;
+}
+
+void SpeakerSound::Render_To(pc::Duration until, std::vector<float>& out) {
+  const double until_pos = Sample_Pos(until);
+  Run_Tone_To(until_pos);
+  const std::int64_t end = static_cast<std::int64_t>(std::floor(until_pos)) - Step_Half_Width;
+  if (end <= next_sample_) return;
+  out.reserve(out.size() + static_cast<std::size_t>(end - next_sample_));
+  for (; next_sample_ < end; ++next_sample_) {
+    if (!deltas_.empty()) {
+      integrated_ += deltas_.front();
+      deltas_.pop_front();
+    }
+    const double y = low_pass_.Step(high_pass_.Step(integrated_));
+    out.push_back(static_cast<float>(y * Volume));
+  }
+}
+
+bool SpeakerSound::Silent() const {
+  if (tone_ && tone_half_period_ > 0) return false;
+  return static_cast<double>(next_sample_) - last_step_pos_ >
+         Settle_Seconds * rate_ + Step_Half_Width;
+}
+
+void SpeakerSound::Skip_To(pc::Duration t) {
+  if (!Silent()) return;
+  const auto target = static_cast<std::int64_t>(std::floor(Sample_Pos(t))) - Step_Half_Width;
+  if (target <= next_sample_) return;
+  // What is left of the shaped steps has settled; the level it reached is kept.
+  for (double d : deltas_) integrated_ += d;
+  deltas_.clear();
+  next_sample_ = target;
+}
+
+}  // namespace frontend::core
