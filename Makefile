@@ -1,7 +1,7 @@
 # Convenience targets over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test asan soak web serve-web format clean
+.PHONY: build run test asan soak web serve-web format clean install
 .PRECIOUS: build/%/configured
 
 # Configuring (which says what it found: SDL2, GoogleTest) happens once per tree and again when the
@@ -47,6 +47,13 @@ web: build/web-build/configured
 serve-web: web
 	@echo "The program in a web page: http://localhost:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The program, its window module, the news and rules it comes with and its manual page, under
+# PREFIX (DESTDIR=... in front of it for a staging folder, as packagers use it).
+PREFIX ?= /usr/local
+install: build/release/configured
+	cmake --build --preset release -j $(JOBS) --target vkcappgen
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 format:
 	find src tests tools bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

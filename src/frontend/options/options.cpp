@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "frontend/options/installed_files.h"
 #include "pc/heap.h"
 #include "text/version.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::string_view Program_Name = "vkcappgen";
 
-std::string Usage() {
+std::string Usage(const std::string& text_dir) {
   std::string s;
   s += "Usage: ";
   s += Program_Name;
@@ -50,7 +51,9 @@ std::string Usage() {
        "\n"
        "Where files go, in the terminal and as a door:\n"
        "  --upload-dir DIR  save the application files in DIR (default: here)\n"
-       "  --text-dir DIR    read VKCNEWS.NOT and VKCRULES.NOT from DIR (default: here)\n"
+       "  --text-dir DIR    read VKCNEWS.NOT and VKCRULES.NOT from DIR (default: ";
+  s += text_dir == "." ? std::string("here") : text_dir;
+  s += ")\n"
        "\n"
        "As a door on a bulletin board:\n"
        "  --door FILE       serve the caller the drop file FILE describes (DOOR32.SYS,\n"
@@ -135,6 +138,10 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return result;
   };
 
+  // An installed program reads the news and rules it came with unless told otherwise.
+  const std::optional<std::filesystem::path> installed = Installed_Text_Dir(Own_Folder());
+  const std::string default_text_dir = installed ? installed->string() : ".";
+  result.options.text_dir = default_text_dir;
   bool idle_given = false;
   optind = 0;  // start afresh: getopt keeps its place between calls
   opterr = 0;  // our own one-line message instead of getopt's
@@ -145,7 +152,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     switch (c) {
       case Help:
         result.run = false;
-        result.out = Usage();
+        result.out = Usage(default_text_dir);
         return result;
       case Show_Version:
         result.run = false;
