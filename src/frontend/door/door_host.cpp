@@ -104,7 +104,7 @@ bool DoorHost::Start(std::string& error) {
   return true;
 }
 
-void DoorHost::Refuse(std::string_view line) {
+void DoorHost::Send_Line(std::string_view line) {
   if (gone_) return;
   Append_Telnet_Escaped(queue_, std::string(line) + "\r\n");
   Send_All(times_.last_words);

@@ -65,8 +65,9 @@ class DoorHost : public pc::Host, private core::HostPort {
   // Sets the caller's terminal up and asks what it is. False, with the reason, when the
   // connection cannot be used.
   bool Start(std::string& error);
-  // Sends one line of plain text and nothing else, for a caller the door cannot serve.
-  void Refuse(std::string_view line);
+  // Sends one line of plain text and waits a moment for it to go out: the one line for a caller
+  // the door cannot serve, or a closing line below the last picture.
+  void Send_Line(std::string_view line);
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);

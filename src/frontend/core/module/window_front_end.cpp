@@ -1,0 +1,45 @@
+#include "frontend/core/module/window_front_end.h"
+
+#include <cstdio>
+#include <string>
+
+namespace frontend::core {
+
+std::optional<int> WindowFrontEnd::Start() {
+  std::string error;
+  bool missing = false;
+  const WindowModule* module = Load_Window_Module(error, missing);
+  if (!module) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return missing ? 2 : 1;
+  }
+  session_ = module->Open_Window(options_);
+  if (!session_->Start(error)) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return 1;
+  }
+  return std::nullopt;
+}
+
+pc::ProgramEnd WindowFrontEnd::Run(const Program& program) {
+  machine_.emplace(*session_);
+  machine_->mouse().Install(2);
+  return program(*machine_);
+}
+
+void WindowFrontEnd::Finish() {
+  if (machine_) session_->Finish(*machine_);
+}
+
+int WindowFrontEnd::Close(const ClosingLines& lines) {
+  for (const std::string& line : lines.saved) std::printf("%s\n", line.c_str());
+  if (session_->Display_Lost()) {
+    std::fputs("vkcappgen: the window's display went away\n", stderr);
+    return 1;
+  }
+  if (machine_) session_->Keep_Until_Dismissed(*machine_);
+  if (!lines.message.empty()) std::printf("%s\n", lines.message.c_str());
+  return lines.exit_code;
+}
+
+}  // namespace frontend::core

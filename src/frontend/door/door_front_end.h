@@ -1,0 +1,34 @@
+// The program as a door: for the caller the board's drop file names, on the connection it
+// hands over.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontend/core/front_end.h"
+#include "frontend/door/door_host.h"
+#include "pc/machine.h"
+
+namespace frontend::door {
+
+class DoorFrontEnd : public core::FrontEnd {
+ public:
+  DoorFrontEnd(std::string drop_file, int idle_minutes)
+      : drop_file_(std::move(drop_file)), idle_minutes_(idle_minutes) {}
+
+  // Exit code 2 for a drop file that cannot be used; 0 for a caller the door cannot serve (told
+  // so) or who hung up at once.
+  std::optional<int> Start() override;
+  pc::ProgramEnd Run(const Program& program) override;
+  void Finish() override;
+  // To the caller below the last picture, unless they hung up, and to the board's log.
+  int Close(const core::ClosingLines& lines) override;
+
+ private:
+  std::string drop_file_;
+  int idle_minutes_;
+  std::optional<DoorHost> host_;
+  std::optional<pc::Machine> machine_;
+};
+
+}  // namespace frontend::door

@@ -1,0 +1,68 @@
+#include "frontend/terminal/terminal_front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontend/core/module/window_module.h"
+#include "frontend/terminal/terminal_profile.h"
+#include "frontend/terminal/terminfo.h"
+
+namespace frontend::terminal {
+namespace {
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+core::Presentation Presentation_Here(core::CharsetChoice charset, core::ColourChoice colours) {
+  const Environment env{Env("TERM"), Env("COLORTERM"),
+                        Locale_Allows_Utf8(Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"))};
+  return Choose_Presentation(env, charset, colours, Read_Terminfo(std::string(env.term)));
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(core::CharsetChoice charset, core::ColourChoice colours,
+                                   bool quiet)
+    : quiet_(quiet), host_(Presentation_Here(charset, colours)) {}
+
+std::optional<int> TerminalFrontEnd::Start() {
+  std::string error;
+  if (!host_.Start(error)) {
+    std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
+    return 1;
+  }
+  host_.Set_Speaker(nullptr, quiet_);
+  // The sound device, where there may be one, is looked for once the first picture is up.
+  if (!quiet_ && core::Sound_Device_May_Exist()) {
+    host_.Look_For_Sound([]() -> std::unique_ptr<core::SpeakerOutput> {
+      std::string module_error;
+      bool missing = false;
+      const core::WindowModule* module = core::Load_Window_Module(module_error, missing);
+      return module ? module->Open_Sound() : nullptr;
+    });
+  }
+  return std::nullopt;
+}
+
+pc::ProgramEnd TerminalFrontEnd::Run(const Program& program) {
+  machine_.emplace(host_);
+  if (host_.Reports_Mouse()) machine_->mouse().Install(2);
+  return program(*machine_);
+}
+
+void TerminalFrontEnd::Finish() {
+  if (machine_) host_.Finish(*machine_);
+}
+
+int TerminalFrontEnd::Close(const core::ClosingLines& lines) {
+  for (const std::string& line : lines.saved) std::printf("%s\n", line.c_str());
+  if (!lines.message.empty()) std::printf("%s\n", lines.message.c_str());
+  return lines.exit_code;
+}
+
+}  // namespace frontend::terminal
