@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/disk_audio.h"
@@ -227,14 +228,23 @@ TEST_F(WindowHostTest, TheCursorShowsOnTheLastPictureWhereTheTerminalLeavesIt) {
   EXPECT_TRUE(machine.video().Cursor_Visible());
   EXPECT_EQ(machine.video().Cursor_Col(), 0);
   EXPECT_EQ(machine.video().Cursor_Row(), 14);
-  // Drawn there, in its lit phase, on the scan lines near the bottom of the cell.
+  // Drawn there, on the scan lines near the bottom of the cell. It blinks on the VGA's own
+  // clock, so the picture is drawn again until its lit phase, which comes within one blink.
   const auto& pixels = host.Raster().Pixels();
   const auto lit = [&](int line) {
     return pixels[static_cast<std::size_t>((14 * 16 + line) * 720 + 4)] == 0xFFAAAAAAu;
   };
-  bool any = false;
-  for (int line = 12; line < 16; ++line) any = any || lit(line);
-  EXPECT_TRUE(any);
+  const auto any_lit = [&] {
+    bool any = false;
+    for (int line = 12; line < 16; ++line) any = any || lit(line);
+    return any;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  while (!any_lit() && std::chrono::steady_clock::now() - start < 10s) {
+    std::this_thread::sleep_for(10ms);
+    host.Finish(machine);
+  }
+  EXPECT_TRUE(any_lit());
   EXPECT_FALSE(lit(2));
 }
 
