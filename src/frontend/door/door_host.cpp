@@ -118,6 +118,13 @@ std::string DoorHost::Leave_Sequence() const {
 }
 
 bool DoorHost::Send_Some() {
+  const bool sent = Send_Now();
+  // What the caller cannot take yet goes as soon as they can, key or no key.
+  waiter_.Set_Events(out_place_, queue_.empty() ? 0 : POLLOUT);
+  return sent;
+}
+
+bool DoorHost::Send_Now() {
   while (!queue_.empty()) {
     const ssize_t n = socket_ ? ::send(connection_.out_fd, queue_.data(), queue_.size(),
                                        MSG_DONTWAIT | MSG_NOSIGNAL)
@@ -290,7 +297,6 @@ void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   const short out = waiter_.Ready(out_place_);
   if (out & (POLLERR | POLLNVAL)) Hang_Up();
   if ((out & POLLOUT) && !Send_Some()) Hang_Up();
-  waiter_.Set_Events(out_place_, queue_.empty() ? 0 : POLLOUT);
   if (waiter_.Ready(in_place_) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) Read_Input();
   decoder_.Expire(now, events_);
   Take_Answers(now);

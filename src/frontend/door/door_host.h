@@ -96,6 +96,7 @@ class DoorHost : public pc::Host, private core::HostPort {
   void Send_Telnet(std::string_view commands);
   // Sends what the connection takes now; false when the caller is gone.
   bool Send_Some();
+  bool Send_Now();
   // Waits up to `limit` for everything queued to go out; false if it did not.
   bool Send_All(pc::Duration limit);
   [[noreturn]] void Hang_Up();
