@@ -1,5 +1,6 @@
 # The program in a web page, built with Emscripten into one folder of static files: index.html,
-# its script and style, the program (vkcappgen.js and vkcappgen.wasm) and the speaker's worklet.
+# its script and style, the program (vkcappgen.js and vkcappgen.wasm), the speaker's worklet,
+# and the news and rules the viewer shows.
 set(VKC_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page's files go")
 
 # The picture tool runs at build time under node, on the host's own files.
@@ -24,6 +25,14 @@ target_link_options(vkcappgen_web PRIVATE
 set(VKC_WEB_PAGE_FILES index.html page.css page.js speaker.js)
 foreach(name IN LISTS VKC_WEB_PAGE_FILES)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${name} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
+endforeach()
+
+# The news and rules shipped with the program go beside the page, where the viewer fetches
+# them; a site puts its own in their place.
+file(GLOB VKC_WEB_TEXT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/text/*)
+foreach(path IN LISTS VKC_WEB_TEXT_FILES)
+  get_filename_component(name ${path} NAME)
+  configure_file(${path} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
 endforeach()
 
 message(STATUS "The web page goes to ${VKC_WEB_PAGE_DIR}")

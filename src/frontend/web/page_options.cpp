@@ -17,6 +17,13 @@ bool Is_On(std::string_view value) {
 
 }  // namespace
 
+std::string Page_Settings_Help() {
+  return "The page takes ?quiet (no sound), ?8-dot (characters 8 pixels wide) and "
+         "?free-memory=KIB (a whole number from " +
+         std::to_string(options::Least_Free_Memory_KiB) + " to " +
+         std::to_string(options::Most_Free_Memory_KiB) + "), joined with &.";
+}
+
 PageOptions Page_Options(std::string_view query) {
   PageOptions page;
   if (query.starts_with('?')) query.remove_prefix(1);

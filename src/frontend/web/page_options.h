@@ -19,6 +19,9 @@ struct PageOptions {
   std::string error;
 };
 
+// What the address may hold, said to the applicant beside a setting it refused.
+std::string Page_Settings_Help();
+
 // `query` is the address's part from the `?` on (the `?` may be left out). A setting given as
 // `name=0`, `=no`, `=off` or `=false` is off; given alone or with any other value, on.
 PageOptions Page_Options(std::string_view query);

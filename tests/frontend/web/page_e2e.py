@@ -288,6 +288,8 @@ def the_whole_program(page, shots, downloads, expected_file):
     page.screenshot(shots, "viewer")
     browser.key("Escape")
     check(page.wait_for_text(STATUS_TEXT), "Esc closes the viewer")
+    time.sleep(0.2)
+    page.expect_cells(22, 17, 38, 15, 1, "the bar stays where it was after the viewer")
     browser.key("r", chromium.ALT)
     check(page.wait_for_text("Rule 1: be excellent to each other."), "Alt-R shows 5 MiB of rules")
     browser.key("Escape")
@@ -317,10 +319,59 @@ def the_address_settings(page, shots):
     check(page.wait_for_text("iNiTiALiZiNG..."), "a click starts the quiet page")
     check(browser.evaluate("Module.page.audio.context") is None, "?quiet: no sound at all")
 
-    page.open("?free-memory=12k")
-    check(browser.wait_for("document.getElementById('line').textContent"
-                           ".startsWith('This address cannot be used')"), "a bad free-memory")
-    check("free-memory takes a whole number of KiB" in page.line(), "it says why: " + page.line())
+    page.open("?free-memory=5")
+    shown = browser.wait_for("!document.getElementById('notice').hidden &&"
+                             " document.getElementById('notice').innerText")
+    check(shown and "This address cannot be used: free-memory takes a whole number of KiB from 16"
+          " to 8388608, not '5'." in shown, "a bad free-memory is said: %r" % shown)
+    check(shown and "?quiet" in shown and "?8-dot" in shown, "with what the page takes")
+    inside = browser.evaluate(
+        "(() => { const n = document.getElementById('notice').getBoundingClientRect(),"
+        " s = document.getElementById('screen').getBoundingClientRect();"
+        " return n.width > 200 && n.left >= s.left && n.right <= s.right && n.top >= s.top &&"
+        " n.bottom <= s.bottom; })()")
+    check(inside, "the notice is over the picture's place")
+    page.screenshot(shots, "refused")
+
+
+def a_flood_of_keys(page):
+    """200,000 keydowns queued during the intro: the page goes on answering and reaches the menu."""
+    browser = page.browser
+    page.open("?quiet")
+    check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
+    browser.key("Enter")
+    check(page.wait_for_text("iNiTiALiZiNG..."), "the intro before the flood")
+    took = browser.evaluate(
+        "(async () => { const t = performance.now();"
+        " for (let i = 0; i < 200000; ++i) window.dispatchEvent(new KeyboardEvent('keydown',"
+        " {key: 'a', code: 'KeyA', bubbles: true, cancelable: true}));"
+        " for (let i = 0; i < 3; ++i) await new Promise(r => setTimeout(r, 0));"
+        " await new Promise(r => requestAnimationFrame(r));"
+        " return performance.now() - t; })()")
+    print("200,000 queued keydowns: the page answered after %.0f ms" % took)
+    # A limit far above what draining needs (about a second here); draining one at a time from
+    # the front of an array took minutes.
+    check(took < 30000, "the page answers after a flood of keys (%.0f ms)" % took)
+    check(page.wait_for_text(STATUS_TEXT, timeout=30), "the menu after the flood")
+
+
+def the_shipped_texts(page, built):
+    """The page as built, served as it is: the news and rules shipped with the program."""
+    browser = page.browser
+    for name in ("VKCNEWS.NOT", "VKCRULES.NOT"):
+        with open(os.path.join(built, name), "rb") as f, \
+                open(os.path.join(page.source, "assets", "text", name), "rb") as g:
+            check(f.read() == g.read(), "make web puts the shipped %s beside the page" % name)
+    page.open("?quiet")
+    check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
+    browser.key("Enter")
+    check(page.wait_for_text(STATUS_TEXT, timeout=30), "the menu of the page as built")
+    browser.key("n", chromium.ALT)
+    check(page.wait_for_text("VKCNEWS.NOT"), "the shipped news open in the viewer")
+    browser.key("Escape")
+    check(page.wait_for_text(STATUS_TEXT), "Esc closes the shipped news")
+    time.sleep(0.2)
+    page.expect_cells(22, 17, 38, 15, 1, "the bar stays on the first topic after the news")
 
 
 def main():
@@ -344,21 +395,29 @@ def main():
     site = tempfile.mkdtemp(prefix="vkc-web-site-")
     downloads = tempfile.mkdtemp(prefix="vkc-web-downloads-")
     for name in os.listdir(built):
+        if name in ("VKCNEWS.NOT", "VKCRULES.NOT"):
+            continue  # this site's own, below
         os.symlink(os.path.join(built, name), os.path.join(site, name))
     for name, text in (("VKCNEWS.NOT", NEWS), ("VKCRULES.NOT", RULES)):
         with open(os.path.join(site, name), "wb") as f:
             f.write(text)
     expected_file = terminal_file(args.program, "ZipZ-cod.vkc")
     server = serve(site)
+    as_built = serve(built)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     browser = chromium.Chromium(1024, 800, downloads=downloads)
     try:
         page = Page(browser, url)
         title_ms, menu_ms = the_whole_program(page, args.screenshots, downloads, expected_file)
         the_address_settings(page, args.screenshots)
+        a_flood_of_keys(page)
+        shipped = Page(browser, "http://127.0.0.1:%d/index.html" % as_built.server_address[1])
+        shipped.source = args.source
+        the_shipped_texts(shipped, built)
     finally:
         browser.close()
         server.shutdown()
+        as_built.shutdown()
         shutil.rmtree(site, ignore_errors=True)
         shutil.rmtree(downloads, ignore_errors=True)
     print("wasm %d bytes; title card at %.0f ms; menu %.0f ms after the first key"

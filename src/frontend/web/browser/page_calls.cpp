@@ -50,6 +50,9 @@ EM_JS(void, vkc_page_offer_file, (const char* name, const void* bytes, int size)
 
 EM_JS(void, vkc_page_title_shown, (int quiet), { Module.page.titleShown(quiet != 0); });
 
+EM_JS(void, vkc_page_refused, (const char* why, const char* allowed),
+      { Module.page.refused(UTF8ToString(why), UTF8ToString(allowed)); });
+
 EM_JS(void, vkc_page_ended, (int code, const char* message),
       { Module.page.ended(code, UTF8ToString(message)); });
 
@@ -111,6 +114,10 @@ void Offer_File(const std::string& name, const std::string& bytes) {
 
 void Title_Shown(bool quiet) {
   vkc_page_title_shown(quiet);
+}
+
+void Refused(const std::string& why, const std::string& allowed) {
+  vkc_page_refused(why.c_str(), allowed.c_str());
 }
 
 void Ended(int code, const std::string& message) {

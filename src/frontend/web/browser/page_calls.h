@@ -43,6 +43,9 @@ std::string Query();
 void Offer_File(const std::string& name, const std::string& bytes);
 // The title card is up; `quiet`: the program will not sound, so the page needs no sound.
 void Title_Shown(bool quiet);
+// The address holds a setting the program cannot start with: `why`, and `allowed`, what it may
+// hold instead.
+void Refused(const std::string& why, const std::string& allowed);
 // The program ended with `code`; `message` is its last line, if any.
 void Ended(int code, const std::string& message);
 

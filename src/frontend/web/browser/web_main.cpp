@@ -64,7 +64,7 @@ void Run_Until_Restart(const web::PageOptions& options) {
 int main() {
   const web::PageOptions options = web::Page_Options(web::page::Query());
   if (!options.error.empty()) {
-    web::page::Ended(2, options.error);
+    web::page::Refused(options.error, web::Page_Settings_Help());
     return 2;
   }
   std::error_code error;

@@ -28,8 +28,37 @@ window.vkcPicture = pageCanvas;
 // while the sound and the texts get ready, 'running', and 'ended' after the program's end.
 let state = 'loading';
 let quiet = false;
-const events = []; // [kind, ...fields] as page_calls.h has them
 let wake = null; // ends the program's wait, when it waits
+
+// What the applicant did, for the program's next turn: [kind, ...fields] as page_calls.h has
+// them. Taken from the front by moving an index, so a flood of events (a script's keys, a long
+// paste) drains in time in step with its size; the array is cut back once it is half taken.
+const events = {
+  items: [],
+  head: 0,
+  get length() {
+    return this.items.length - this.head;
+  },
+  push(event) {
+    this.items.push(event);
+  },
+  last() {
+    return this.length ? this.items[this.items.length - 1] : undefined;
+  },
+  shift() {
+    if (this.head >= this.items.length) return undefined;
+    const event = this.items[this.head];
+    this.items[this.head++] = undefined;
+    if (this.head === this.items.length) {
+      this.items = [];
+      this.head = 0;
+    } else if (this.head > 1024 && this.head * 2 > this.items.length) {
+      this.items = this.items.slice(this.head);
+      this.head = 0;
+    }
+    return event;
+  },
+};
 
 const Key = 1, Mouse = 2, Resized = 3, Start = 4;
 const Move = 0, Press = 1, Release = 2, Wheel = 3, Left = 4;
@@ -263,13 +292,16 @@ const page = {
     setLine('Press a key or click on the picture to start.');
   },
   offerFile,
+  refused(why, allowed) {
+    state = 'refused';
+    const notice = document.getElementById('notice');
+    notice.querySelector('.why').textContent = 'This address cannot be used: ' + why + '.';
+    notice.querySelector('.allowed').textContent = allowed;
+    notice.hidden = false;
+    setLine('The address needs mending; see above.');
+  },
   ended(code, message) {
     canvas.style.cursor = '';
-    if (state === 'loading') {
-      setLine('This address cannot be used: ' + message + '.');
-      state = 'refused';
-      return;
-    }
     state = 'ended';
     times.ended = performance.now();
     const said = message ? ' ' + message : '';
@@ -331,7 +363,7 @@ function pointerEvent(e) {
   const [x, y] = place(e);
   if (!lastPlace || lastPlace[0] !== x || lastPlace[1] !== y) {
     lastPlace = [x, y];
-    const last = events[events.length - 1];
+    const last = events.last();
     // Moves the program has not taken yet are one move.
     if (last && last[0] === Mouse && last[1] === Move) {
       last[3] = x;
