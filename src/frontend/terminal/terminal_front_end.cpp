@@ -38,14 +38,8 @@ std::optional<int> TerminalFrontEnd::Start() {
   }
   host_.Set_Speaker(nullptr, quiet_);
   // The sound device, where there may be one, is looked for once the first picture is up.
-  if (!quiet_ && core::Sound_Device_May_Exist()) {
-    host_.Look_For_Sound([]() -> std::unique_ptr<core::SpeakerOutput> {
-      std::string module_error;
-      bool missing = false;
-      const core::WindowModule* module = core::Load_Window_Module(module_error, missing);
-      return module ? module->Open_Sound() : nullptr;
-    });
-  }
+  if (!quiet_ && core::Sound_Device_May_Exist())
+    host_.Look_For_Sound(core::Module_Sound_Opener(sound_trouble_));
   return std::nullopt;
 }
 
@@ -62,6 +56,8 @@ void TerminalFrontEnd::Finish() {
 int TerminalFrontEnd::Close(const core::ClosingLines& lines) {
   for (const std::string& line : lines.saved) std::printf("%s\n", line.c_str());
   if (!lines.message.empty()) std::printf("%s\n", lines.message.c_str());
+  if (const std::string trouble = sound_trouble_->Said(); !trouble.empty())
+    std::fprintf(stderr, "vkcappgen: %s\n", trouble.c_str());
   return lines.exit_code;
 }
 

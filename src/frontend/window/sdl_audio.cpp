@@ -56,7 +56,7 @@ std::optional<pc::Duration> SdlSpeakerOutput::Next_Call(pc::Duration now) const 
   return speaker_->Next_Call(now);
 }
 
-void SdlSpeakerOutput::Drain(pc::Duration limit) {
+void SdlSpeakerOutput::Play_Out(pc::Duration limit) {
   if (!speaker_) return;
   speaker_->Hand_Over();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(limit, Queued()));

@@ -29,8 +29,7 @@ class SdlSpeakerOutput : public core::SpeakerOutput, private core::SampleQueue {
 
   void Play(const std::vector<pc::Speaker::Edge>& edges, pc::Duration now) override;
   std::optional<pc::Duration> Next_Call(pc::Duration now) const override;
-  // Lets what is queued play out (at most `limit`), as at the end of the program.
-  void Drain(pc::Duration limit);
+  void Play_Out(pc::Duration limit) override;
 
  private:
   void Queue(const std::vector<float>& samples) override;

@@ -1,12 +1,11 @@
 #include "frontend/window/window_host.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "frontend/core/tty/thread_signals.h"
 #include "frontend/window/sdl_keys.h"
 #include "pc/program_end.h"
 
@@ -40,30 +39,11 @@ WindowHost::~WindowHost() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-namespace {
-
-// The threads the window and sound libraries start take no signals, so that a signal held back
-// during a save waits for the save instead of ending the program from another thread. They
-// start with the mask of the thread that sets the libraries up.
-class NoSignalsForNewThreads {
- public:
-  NoSignalsForNewThreads() {
-    sigset_t all;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_BLOCK, &all, &saved_);
-  }
-  ~NoSignalsForNewThreads() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-  NoSignalsForNewThreads(const NoSignalsForNewThreads&) = delete;
-  NoSignalsForNewThreads& operator=(const NoSignalsForNewThreads&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-}  // namespace
-
 bool WindowHost::Start(std::string& error) {
-  const NoSignalsForNewThreads no_signals;
+  // The threads the window and sound libraries start take no signals but the faults, so that a
+  // signal held back during a save waits for the save instead of ending the program from another
+  // thread. They start with the mask of the thread that sets the libraries up.
+  const core::EndingSignalsBlocked blocked;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -84,8 +64,6 @@ bool WindowHost::Start(std::string& error) {
   // the graphics library cannot carry on without its display, so Xlib's own ending stays.
   display_.Watch(window_);
   SDL_StartTextInput();
-  std::string no_sound;
-  if (!options_.quiet) audio_.Open(no_sound);  // without a sound device the PC is silent
   // The PC's time starts now, with the window up, so that its clock is not behind the host's
   // from the start.
   clock_.Restart();
@@ -108,20 +86,25 @@ void WindowHost::Begin_Turn(pc::Machine&, pc::Duration now) {
 
 void WindowHost::Take_Speaker(pc::Machine& machine) {
   std::vector<pc::Speaker::Edge> edges = machine.speaker().Take_Edges();
-  if (!options_.quiet) audio_.Play(edges, machine.clock().Now());
+  if (sound_) sound_->Play(edges, machine.clock().Now());
 }
 
 void WindowHost::Present(pc::Machine& machine, pc::Duration now, bool) {
   Draw(machine, now);
+  // Asking for the sound device can take long (a sound server that never answers holds it for
+  // half a minute): the first picture is up before, and the window goes on meanwhile. Without a
+  // device the PC is silent.
+  if (!sound_ && !options_.quiet)
+    sound_ = std::make_unique<core::BackgroundSound>(Open_Sound_Without_Window);
 }
 
 std::optional<pc::Duration> WindowHost::Next_Turn(const pc::Machine& machine,
                                                   pc::Duration now) const {
   std::optional<pc::Duration> next = overlay_.Next_Change(machine, now);
-  if (!options_.quiet) {
+  if (sound_) {
     // The sound's own times are the machine's, which may be ahead of the host's.
     const pc::Duration lead = machine.clock().Now() - now;
-    if (const auto again = audio_.Next_Call(machine.clock().Now()))
+    if (const auto again = sound_->Next_Call(machine.clock().Now()))
       next = core::Earliest(next, *again - lead);
   }
   return next;
@@ -273,9 +256,9 @@ void WindowHost::Finish(pc::Machine& machine) {
   core::Show_Exit_Cursor(machine.video());
   dirty_ = true;
   Draw(machine, clock_.Now());
-  if (!options_.quiet) {
-    audio_.Play(machine.speaker().Take_Edges(), machine.clock().Now());
-    audio_.Drain(Sound_Drain_Limit);
+  if (sound_) {
+    sound_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
+    sound_->Play_Out(Sound_Drain_Limit);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/core/raster/picture_fit.h"
 #include "frontend/core/raster/text_raster.h"
 #include "frontend/core/raster/vga_overlay.h"
+#include "frontend/core/sound/background_sound.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_audio.h"
 #include "pc/host.h"
@@ -45,10 +46,11 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Opens the window (and the sound device, which may fail quietly). False, with the reason
-  // in `error`, when there is no window system.
+  // Opens the window; the sound device is looked for once the first picture is up, and may
+  // not be found. False, with the reason in `error`, when there is no window system.
   bool Start(std::string& error) override;
-  bool Has_Sound() const { return audio_.Is_Open(); }
+  // Whether the sound device was found and plays the speaker.
+  bool Has_Sound() const { return sound_ && sound_->Ready(); }
   // The window system went away under the window: the program ended with code 1, and nothing
   // more can be shown.
   bool Display_Lost() const override { return display_.Lost(); }
@@ -88,7 +90,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   core::HostLoop loop_{clock_, waiter_, *this};
   core::TextRaster raster_;
   core::VgaOverlay overlay_;
-  SdlSpeakerOutput audio_;
+  std::unique_ptr<core::BackgroundSound> sound_;
   DisplayLoss display_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;

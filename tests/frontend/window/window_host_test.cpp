@@ -140,8 +140,11 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
     WindowHost host({true, false});
     std::string error;
     ASSERT_TRUE(host.Start(error)) << error;
-    ASSERT_TRUE(host.Has_Sound());
     pc::Machine machine(host);
+    // The device is looked for once the first picture is up.
+    machine.Delay(20ms);
+    for (int i = 0; i < 500 && !host.Has_Sound(); ++i) machine.Delay(10ms);
+    ASSERT_TRUE(host.Has_Sound());
     machine.Delay(100ms);
     const pc::Duration start = machine.clock().Now();
     shell::Speaker_Sweep(machine, 400, 100, 2);

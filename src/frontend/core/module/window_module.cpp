@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "frontend/core/module/module_file.h"
+
 namespace frontend::core {
 
 namespace {
@@ -26,22 +28,35 @@ bool Exists(const std::filesystem::path& path) {
 
 const WindowModule* Load_Window_Module(std::string& error, bool& missing) {
   missing = false;
-  // Only the file beside the program is ever loaded, never one found by a search path.
-  const std::filesystem::path file = Program_Folder() / Window_Module_File;
+  // Only the file beside the program is ever loaded, never one found by a search path, nor one
+  // in the current folder when the program's own cannot be told.
+  const std::filesystem::path folder = Program_Folder();
+  if (folder.empty()) {
+    missing = true;
+    error = std::string("no window module: the program's folder, where ") + Window_Module_File +
+            " would be, cannot be told (/proc/self/exe)";
+    return nullptr;
+  }
+  const std::filesystem::path file = folder / Window_Module_File;
   if (!Exists(file)) {
     missing = true;
-    error = "this build has no window (it was built without SDL2)";
+    error = "no window module: " + file.string() +
+            " is not there (the desktop window and the sound device come in it)";
+    return nullptr;
+  }
+  if (const std::string problem = Module_File_Problem(file.string()); !problem.empty()) {
+    error = "cannot load the window module: " + problem;
     return nullptr;
   }
   void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();
-    error = std::string("cannot load the window: ") + (why ? why : file.string());
+    error = std::string("cannot load the window module: ") + (why ? why : file.string());
     return nullptr;
   }
   const auto entry = reinterpret_cast<WindowModuleEntry>(::dlsym(handle, Window_Module_Entry));
   if (!entry) {
-    error = "cannot load the window: " + file.string() + " is not the program's window";
+    error = "cannot load the window module: " + file.string() + " is not the program's window";
     return nullptr;
   }
   return entry();

@@ -51,9 +51,10 @@ using WindowModuleEntry = const WindowModule* (*)();
 // Its file, in the program's own folder.
 inline constexpr const char* Window_Module_File = "vkcappgen-sdl.so";
 
-// Loads the module from the program's folder (once; it stays loaded). None, with the reason,
-// when it is not there (a build without the window library) or cannot be loaded; `missing`
-// tells the first from the second.
+// Loads the module from the program's folder (once; it stays loaded). None, with the reason
+// (what is wrong and where it was looked for), when it is not there (a build without the window
+// library) or cannot be loaded (not a regular file, cut short, not a module of this program);
+// `missing` tells the first from the others.
 const WindowModule* Load_Window_Module(std::string& error, bool& missing);
 
 // Whether a sound device may be there to open: an ALSA playback device, a sound server's

@@ -1,41 +1,55 @@
 #include "frontend/core/sound/background_sound.h"
 
-#include <pthread.h>
-#include <signal.h>
-
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include "frontend/core/tty/thread_signals.h"
 
 namespace frontend::core {
 
-namespace {
+struct BackgroundSound::Search {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;                      // the search has ended, with a device or without
+  bool abandoned = false;                 // nobody waits for it any more: what it finds, it closes
+  std::unique_ptr<SpeakerOutput> device;  // written by the search before `found` is set
+  std::atomic<bool> found{false};
+  std::thread thread;
+};
 
-// Starts `work` on a thread that takes no signals, nor does any thread it starts (SDL's audio
-// thread, the sound system's): a signal for the process then always reaches the main thread,
-// which can hold it back while it saves a file and restores the terminal when it ends.
-template <typename Work>
-std::thread Without_Signals(Work work) {
-  sigset_t all, saved;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_BLOCK, &all, &saved);
-  std::thread thread(std::move(work));
-  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  return thread;
+BackgroundSound::BackgroundSound(Opener open, std::chrono::milliseconds end_wait)
+    : search_(std::make_shared<Search>()), end_wait_(end_wait) {
+  const EndingSignalsBlocked blocked;
+  search_->thread = std::thread([search = search_, open = std::move(open)] {
+    std::unique_ptr<SpeakerOutput> device = open();
+    const std::lock_guard lock(search->mutex);
+    search->done = true;
+    if (search->abandoned) {
+      device.reset();
+    } else if (device) {
+      search->device = std::move(device);
+      search->found.store(true, std::memory_order_release);
+    }
+    search->ended.notify_all();
+  });
 }
 
-}  // namespace
-
-BackgroundSound::BackgroundSound(Opener open)
-    : search_(Without_Signals([this, open = std::move(open)] {
-        device_ = open();
-        if (device_) found_.store(true, std::memory_order_release);
-      })) {}
-
 BackgroundSound::~BackgroundSound() {
-  if (search_.joinable()) search_.join();
+  std::unique_lock lock(search_->mutex);
+  if (search_->ended.wait_for(lock, end_wait_, [&] { return search_->done; })) {
+    lock.unlock();
+    search_->thread.join();
+    search_->device.reset();
+    return;
+  }
+  search_->abandoned = true;
+  search_->thread.detach();
 }
 
 SpeakerOutput* BackgroundSound::Device() const {
-  return found_.load(std::memory_order_acquire) ? device_.get() : nullptr;
+  return search_->found.load(std::memory_order_acquire) ? search_->device.get() : nullptr;
 }
 
 void BackgroundSound::Play(const std::vector<pc::Speaker::Edge>& edges, pc::Duration now) {
@@ -45,6 +59,10 @@ void BackgroundSound::Play(const std::vector<pc::Speaker::Edge>& edges, pc::Dura
 std::optional<pc::Duration> BackgroundSound::Next_Call(pc::Duration now) const {
   if (const SpeakerOutput* device = Device()) return device->Next_Call(now);
   return std::nullopt;
+}
+
+void BackgroundSound::Play_Out(pc::Duration limit) {
+  if (SpeakerOutput* device = Device()) device->Play_Out(limit);
 }
 
 }  // namespace frontend::core
