@@ -52,6 +52,7 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Option
   try {
     program.emplace(machine, shell::Places{options.upload_dir, options.text_dir});
     program->Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
+    if (!options.door_file.empty()) program->Set_Door(shell::DoorSession{});
     program->Run();
   } catch (pc::ProgramEnd& end) {
     if (program) saved = program->Saved_Files();

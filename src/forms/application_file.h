@@ -7,17 +7,26 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "forms/application_form.h"
 
 namespace forms {
 
 // The file name as CP437 text: the handle without its blanks, its first characters, the suffix.
+// A name never starts with "-", which every command would take for an option: where it would
+// (an empty or all-blank handle, or one that starts with "-"), "_" stands first instead, in
+// place of the "-" of the handle or in front of the suffix's.
 std::string Application_File_Name(const ApplicationForm& form, std::string_view handle);
+
+// The name with a mark that tells it from other files of the same name: "~" and the number just
+// before the suffix, "ZipZ~2-cod.vkc" for the second, so it still ends in the form's suffix.
+std::string Marked_File_Name(const ApplicationForm& form, std::string_view name, int number);
 
 // Where the file of these answers goes in `directory`, named as the host's file system holds it.
 std::filesystem::path Application_File_Path(const ApplicationForm& form,
@@ -41,5 +50,29 @@ struct SaveFailure {
 std::optional<SaveFailure> Write_Application_File(const ApplicationForm& form,
                                                   std::span<const std::string> answers,
                                                   const std::filesystem::path& directory = ".");
+
+// The folder a run saves its application files in, and what a save does with a file already
+// there under the same name. Replace: the file is replaced (one applicant at the machine).
+// Keep: the files of others stay (callers of a board, who share its upload folder), and the new
+// one takes the first marked name that is free; the run's own file of that name, saved earlier,
+// is still replaced.
+class UploadFolder {
+ public:
+  enum class Others { Replace, Keep };
+  explicit UploadFolder(std::filesystem::path directory = ".", Others others = Others::Replace)
+      : directory_(std::move(directory)), others_(others) {}
+
+  void Set_Others(Others others) { others_ = others; }
+  const std::filesystem::path& Directory() const { return directory_; }
+
+  // Saves the file: where it was written, or what went wrong.
+  std::variant<std::filesystem::path, SaveFailure> Save(const ApplicationForm& form,
+                                                        std::span<const std::string> answers);
+
+ private:
+  std::filesystem::path directory_;
+  Others others_;
+  std::map<std::filesystem::path, std::filesystem::path> own_;  // name's path -> written path
+};
 
 }  // namespace forms

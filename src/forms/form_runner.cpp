@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/application_file.h"
 #include "forms/file_error.h"
 #include "text/cp437.h"
 
@@ -23,7 +22,7 @@ FormRunner::FormRunner(screen::TextScreen& screen, screen::Console& console,
       console_(console),
       keys_(keys),
       fields_(fields),
-      directory_(std::move(directory)) {}
+      folder_(std::move(directory)) {}
 
 void FormRunner::Write_Status_Line() {
   screen_.Put_Text(1, 25, 11, 3, "[ESC] QUiT TO MAiN  [F1] HELP  [F10] SAVE ");
@@ -57,16 +56,17 @@ void FormRunner::Run_Form(const ApplicationForm& form) {
   for (;;) {
     fields_.Edit_Fields(1);
     if (fields_.Exit_Key() != screen::key::F10) return;  // Esc: the answers are dropped
-    const auto failure = Write_Application_File(form, answers, directory_);
-    if (!failure) {
-      if (saved_) saved_(Application_File_Path(form, answers, directory_));
+    const auto saved = folder_.Save(form, answers);
+    if (const auto* file = std::get_if<std::filesystem::path>(&saved)) {
+      if (saved_) saved_(*file);
       break;
     }
     // Nothing typed is lost: the applicant can mend the handle and save again.
+    const SaveFailure& failure = std::get<SaveFailure>(saved);
     if (file_error_) {
-      file_error_(failure->file, failure->reason);
+      file_error_(failure.file, failure.reason);
     } else {
-      Show_File_Error(screen_, keys_, failure->file, failure->reason);
+      Show_File_Error(screen_, keys_, failure.file, failure.reason);
     }
   }
   fields_.Activate_Table(Menu_Table);

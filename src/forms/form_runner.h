@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fields/field_editor.h"
+#include "forms/application_file.h"
 #include "forms/application_form.h"
 #include "screen/console.h"
 #include "screen/key_reader.h"
@@ -34,6 +35,9 @@ class FormRunner {
   // Told the path of every file saved, once it is complete.
   using SavedHook = std::function<void(const std::filesystem::path& file)>;
   void Set_Saved(SavedHook saved) { saved_ = std::move(saved); }
+  // What a save does with a file of the same name that this run did not save (replaces it,
+  // until this is set).
+  void Set_Others_Files(UploadFolder::Others others) { folder_.Set_Others(others); }
 
   void Run_Form(const ApplicationForm& form);
   // Table 2's key procedure: F1 while a form is edited opens the editor help and is then
@@ -47,7 +51,7 @@ class FormRunner {
   screen::Console& console_;
   screen::KeyReader& keys_;
   fields::FieldEditor& fields_;
-  std::filesystem::path directory_;
+  UploadFolder folder_;
   std::function<void()> editor_help_;
   FileErrorBox file_error_;
   SavedHook saved_;

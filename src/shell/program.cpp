@@ -32,6 +32,10 @@ Program::Program(pc::Machine& machine, Places places)
   forms_.Set_Saved([this](const std::filesystem::path& file) { saved_.Add(file); });
 }
 
+void Program::Set_Door(const DoorSession&) {
+  forms_.Set_Others_Files(forms::UploadFolder::Others::Keep);
+}
+
 void Program::Run() {
   Run_Intro({machine_, screen_, console_, font_});
   Main_Loop();

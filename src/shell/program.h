@@ -16,6 +16,7 @@
 #include "screen/text_screen.h"
 #include "screen/windows.h"
 #include "shell/character_font.h"
+#include "shell/door_session.h"
 #include "shell/saved_files.h"
 
 namespace shell {
@@ -48,6 +49,8 @@ class Program {
   const fields::FieldEditor& Field_Editor() const { return fields_; }
   // A fault drill for F12 on the main menu (see fault_drill.h); empty for none.
   void Set_Fault_Drill(std::string name) { fault_drill_ = std::move(name); }
+  // Serves a board's caller from now on (see door_session.h).
+  void Set_Door(const DoorSession& session);
   // The application files saved so far in this run.
   const SavedFiles& Saved_Files() const { return saved_; }
 

@@ -62,7 +62,7 @@ TEST_F(FileTest, AnEmptyFormGivesTwoBytesALine) {
   for (const ApplicationForm* form : {&forms::CoderForm, &forms::CourierForm, &forms::MemberForm,
                                       &forms::DistroForm, &forms::HqBoardForm}) {
     ASSERT_FALSE(forms::Write_Application_File(*form, Answers(*form, ""), dir.Path()));
-    const std::string name = "-" + std::string(form->suffix.substr(1));
+    const std::string name = "_" + std::string(form->suffix);
     std::string expected;
     for (std::size_t i = 0; i < form->fields.size(); ++i) expected += "\r\n";
     EXPECT_EQ(dir.Read(name), expected) << name;
@@ -182,6 +182,94 @@ TEST_F(FileTest, ADirectoryInTheWayIsAFailureNotALoss) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->reason, "Is a directory.");
   EXPECT_EQ(dir.Names(), std::set<std::string>{"Zip-cod.vkc"});
+}
+
+}  // namespace
+
+namespace {
+
+using Others = forms::UploadFolder::Others;
+
+std::filesystem::path Saved_Path(const std::variant<std::filesystem::path, forms::SaveFailure>& r) {
+  if (const auto* failure = std::get_if<forms::SaveFailure>(&r)) {
+    ADD_FAILURE() << failure->file << ": " << failure->reason;
+    return {};
+  }
+  return std::get<std::filesystem::path>(r);
+}
+
+// Callers of a board share its folder: a name someone else saved stays theirs, and each run's
+// later saves replace only its own file.
+TEST_F(FileTest, KeepingOthersFilesGivesANewNameTheFirstFreeMarkAndReplacesOnlyTheRunsOwn) {
+  dir.Write("ZipZ-cod.vkc", "someone else's\r\n");
+  dir.Write("ZipZ~3-cod.vkc", "and another's\r\n");
+  forms::UploadFolder zoom(dir.Path(), Others::Keep);
+  auto answers = Answers(forms::CoderForm, "ZipZoom");
+  EXPECT_EQ(Saved_Path(zoom.Save(forms::CoderForm, answers)), dir.Path() / "ZipZ~2-cod.vkc");
+  answers[1] = "second try";
+  EXPECT_EQ(Saved_Path(zoom.Save(forms::CoderForm, answers)), dir.Path() / "ZipZ~2-cod.vkc");
+  // Another name of the same run is a file of its own.
+  EXPECT_EQ(Saved_Path(zoom.Save(forms::MemberForm, Answers(forms::MemberForm, ""))),
+            dir.Path() / "_-mem.vkc");
+
+  forms::UploadFolder zap(dir.Path(), Others::Keep);
+  EXPECT_EQ(Saved_Path(zap.Save(forms::CoderForm, Answers(forms::CoderForm, "ZipZap"))),
+            dir.Path() / "ZipZ~4-cod.vkc");
+  EXPECT_EQ(Saved_Path(zap.Save(forms::MemberForm, Answers(forms::MemberForm, " "))),
+            dir.Path() / "_~2-mem.vkc");
+
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"ZipZ-cod.vkc", "ZipZ~2-cod.vkc", "ZipZ~3-cod.vkc",
+                                                "ZipZ~4-cod.vkc", "_-mem.vkc", "_~2-mem.vkc"}));
+  EXPECT_EQ(dir.Read("ZipZ-cod.vkc"), "someone else's\r\n");
+  EXPECT_EQ(dir.Read("ZipZ~3-cod.vkc"), "and another's\r\n");
+  EXPECT_EQ(dir.Read("ZipZ~2-cod.vkc"), forms::Application_File_Content(answers));
+  EXPECT_EQ(dir.Read("ZipZ~4-cod.vkc").substr(0, 8), "ZipZap\r\n");
+
+  // The run's own file gone meanwhile: the next save puts it back where it was.
+  std::filesystem::remove(dir.Path() / "ZipZ~2-cod.vkc");
+  EXPECT_EQ(Saved_Path(zoom.Save(forms::CoderForm, answers)), dir.Path() / "ZipZ~2-cod.vkc");
+}
+
+// Many nodes saving one name at the same moment: each gets a file of its own, none is lost, and
+// no temporary is left.
+TEST_F(FileTest, NodesSavingOneNameAtOnceEachKeepTheirOwnFile) {
+  constexpr int Nodes = 8;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int node = 0; node < Nodes; ++node) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(go[1]);
+      char byte;
+      if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // all start when the pipe closes
+      auto answers = Answers(forms::CoderForm, "Zip Zap");
+      answers[1] = "node " + std::to_string(node);
+      forms::UploadFolder folder(dir.Path(), Others::Keep);
+      const bool saved =
+          std::holds_alternative<std::filesystem::path>(folder.Save(forms::CoderForm, answers));
+      ::_exit(saved ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::set<std::string> expected_names{"ZipZ-cod.vkc"};
+  for (int n = 2; n <= Nodes; ++n) expected_names.insert("ZipZ~" + std::to_string(n) + "-cod.vkc");
+  EXPECT_EQ(dir.Names(), expected_names);
+  std::set<std::string> nodes;
+  for (const std::string& name : dir.Names()) {
+    const std::string content = dir.Read(name);
+    const std::size_t at = content.find("\r\n") + 2;
+    nodes.insert(content.substr(at, content.find("\r\n", at) - at));
+  }
+  EXPECT_EQ(nodes.size(), static_cast<std::size_t>(Nodes));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Handles and the application file each is saved under: the handle without blanks, cut to the
-// form's length, then the form's suffix; a name DOS would refuse is not saved.
+// form's length, then the form's suffix, with "_" first where the name would start with "-"; a
+// name DOS would refuse is not saved.
 #pragma once
 
 #include <string>
@@ -19,8 +20,11 @@ inline const FileNameCase File_Name_Cases[] = {
     {forms::CoderForm, "Zip Zap", "ZipZ-cod.vkc"},
     {forms::HqBoardForm, "Zip Zap", "ZipZa-hq.vkc"},
     {forms::CourierForm, " Al ", "Al-cou.vkc"},
-    {forms::MemberForm, "", "-mem.vkc"},
-    {forms::MemberForm, "     ", "-mem.vkc"},
+    {forms::MemberForm, "", "_-mem.vkc"},
+    {forms::MemberForm, "     ", "_-mem.vkc"},
+    {forms::CoderForm, " -Zip", "_Zip-cod.vkc"},
+    {forms::HqBoardForm, "- -", "_--hq.vkc"},
+    {forms::CourierForm, "a-", "a--cou.vkc"},
     {forms::DistroForm, " d  O g\xE0z ", "dOg\xE0-dis.vkc"},
     {forms::DistroForm, "\x8A\xE0 x", "\x8A\xE0x-dis.vkc"},
     {forms::CoderForm, "a.b", "a.b-cod.vkc"},

@@ -147,7 +147,7 @@ TEST_F(FormTest, TheWheelWalksTheFieldsAsUpAndDownDo) {
   Run(form);
   std::string expected = "\r\ntwo\r\n\r\nfour\r\n";
   for (int id = 5; id <= 13; ++id) expected += "\r\n";
-  EXPECT_EQ(dir.Read("-cod.vkc"), expected);
+  EXPECT_EQ(dir.Read("_-cod.vkc"), expected);
 }
 
 // A name that cannot be a file name shows the error box and writes nothing; Esc then leaves.
@@ -199,7 +199,7 @@ TEST_F(FormTest, EscWritesNothingAndTheNextOpeningStartsEmpty) {
   Run(form);
   std::string empty_lines;
   for (int i = 0; i < 18; ++i) empty_lines += "\r\n";
-  EXPECT_EQ(dir.Read("-mem.vkc"), empty_lines);
+  EXPECT_EQ(dir.Read("_-mem.vkc"), empty_lines);
 }
 
 TEST_F(FormTest, F1OpensTheEditorHelpAndChangesNothingElse) {

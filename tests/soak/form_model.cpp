@@ -138,6 +138,8 @@ std::string FormModel::File_Name() const {
   std::string prefix;
   for (char c : fields_[0].text)
     if (c != ' ' && prefix.size() < form_->prefix_length) prefix += c;
+  // No name may look like an option.
+  if (prefix.empty() || prefix[0] == '-') prefix = "_" + prefix.substr(prefix.empty() ? 0 : 1);
   return prefix + std::string(form_->suffix);
 }
 

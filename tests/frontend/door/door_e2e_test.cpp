@@ -289,12 +289,11 @@ TEST_F(DoorProgram, TheBoardsSignalsEndADoorWhoseCallerStoppedReadingWithinASeco
   }
 }
 
-TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
-  const std::filesystem::path uploads =
-      std::filesystem::temp_directory_path() / ("vkc-shared-uploads-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(uploads);
-  std::filesystem::create_directories(uploads);
-  // Two nodes, the same handle, different long answers: one save is all of one file.
+// Two nodes save the same name over and over at the same time: one takes the name, the other the
+// marked one, and each goes on replacing its own, always whole.
+TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceEachKeepTheirOwnWholeFile) {
+  test::TempDir shared;
+  const std::filesystem::path& uploads = shared.Path();
   const std::string answers[2] = {std::string(60, 'a'), std::string(60, 'b')};
   std::string expected[2];
   std::string keys[2];
@@ -308,13 +307,14 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
     }
     keys[n] += F10;
   }
+  const std::filesystem::path names[2] = {uploads / "ZipZ-cod.vkc", uploads / "ZipZ~2-cod.vkc"};
   constexpr int Rounds = 15;
   DoorProcess first(DoorProcess::Setup().Arg("--upload-dir").Arg(uploads.string()));
   DoorProcess second(DoorProcess::Setup().Line(11, "4").Arg("--upload-dir").Arg(uploads.string()));
   ASSERT_TRUE(first.Wait_For(DoorProcess::Menu_Up));
   ASSERT_TRUE(second.Wait_For(DoorProcess::Menu_Up));
   // Keys go in pieces the door takes ahead of the program (a caller types no faster), and the
-  // file is read between them while both save over and over.
+  // files are read between them while both save over and over.
   int reads = 0;
   constexpr std::size_t Piece = 100;
   for (int round = 0; round < Rounds; ++round) {
@@ -324,8 +324,9 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
       for (int look = 0; look < 5; ++look) {
         first.Settle(2ms);
         second.Settle(2ms);
-        const std::string now = Read_File(uploads / "ZipZ-cod.vkc");
-        if (!now.empty()) {
+        for (const std::filesystem::path& name : names) {
+          const std::string now = Read_File(name);
+          if (now.empty()) continue;
           ++reads;
           ASSERT_TRUE(now == expected[0] || now == expected[1]) << now;
         }
@@ -339,10 +340,48 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceNeverTearEachOthersFile) {
   second.Send("\x1bx");
   EXPECT_EQ(first.Exit_Code(), 0);
   EXPECT_EQ(second.Exit_Code(), 0);
-  EXPECT_EQ(Names_In(uploads), std::set<std::string>{"ZipZ-cod.vkc"});  // no temporary left
-  const std::string last = Read_File(uploads / "ZipZ-cod.vkc");
-  EXPECT_TRUE(last == expected[0] || last == expected[1]);
-  std::filesystem::remove_all(uploads);
+  EXPECT_EQ(shared.Names(), (std::set<std::string>{"ZipZ-cod.vkc", "ZipZ~2-cod.vkc"}));
+  // Each node's last answers are in the file its log names, and the other file is the other's.
+  const std::string logs[2] = {first.Error_Output(), second.Error_Output()};
+  for (int n = 0; n < 2; ++n) {
+    const bool took_the_name = logs[n].find("saved ZipZ-cod.vkc in ") != std::string::npos;
+    const bool marked = logs[n].find("saved ZipZ~2-cod.vkc in ") != std::string::npos;
+    ASSERT_NE(took_the_name, marked) << logs[n];
+    EXPECT_EQ(Read_File(names[took_the_name ? 0 : 1]), expected[n]) << n;
+  }
+}
+
+// Two callers whose handles share their first four characters: both applications land, each with
+// its own answers, and each caller is told the name of their own.
+TEST_F(DoorProgram, CallersWhoseHandlesBeginAlikeBothFindTheirOwnFile) {
+  test::TempDir uploads;
+  const std::string folder = uploads.Path().string();
+  struct Call {
+    std::string handle, file;
+  };
+  for (const Call& call : {Call{"ZipZap", "ZipZ-cod.vkc"}, Call{"ZipZoom", "ZipZ~2-cod.vkc"}}) {
+    DoorProcess door(DoorProcess::Setup().Line(7, call.handle).Arg("--upload-dir").Arg(folder));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << call.handle;
+    // A second save in the same call replaces the caller's own file.
+    for (const std::string& answer : {call.handle + "'s first", call.handle + "'s"}) {
+      door.Send("\r");
+      ASSERT_TRUE(door.Wait_For(Coder_Form_Up)) << call.handle;
+      door.Send(call.handle + "\t" + answer + std::string(F10));
+      ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << call.handle;
+    }
+    door.Send("\x1bx");
+    EXPECT_EQ(door.Exit_Code(), 0) << call.handle;
+    const std::string saved = "vkcappgen: saved " + call.file + " in " + folder;
+    EXPECT_TRUE(door.Bytes().ends_with("\x1b[?25h" + saved + "\r\n")) << call.handle;
+    EXPECT_EQ(door.Error_Output(), saved + "\n") << call.handle;
+  }
+  EXPECT_EQ(uploads.Names(), (std::set<std::string>{"ZipZ-cod.vkc", "ZipZ~2-cod.vkc"}));
+  for (const char* handle : {"ZipZap", "ZipZoom"}) {
+    std::string expected = std::string(handle) + "\r\n" + handle + "'s\r\n";
+    for (int field = 3; field <= 13; ++field) expected += "\r\n";
+    EXPECT_EQ(uploads.Read(std::string(handle) == "ZipZap" ? "ZipZ-cod.vkc" : "ZipZ~2-cod.vkc"),
+              expected);
+  }
 }
 
 TEST_F(DoorProgram, TheNewsComeFromTheTextFolderAndMissingFoldersAreRefused) {
