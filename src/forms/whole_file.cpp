@@ -90,13 +90,15 @@ bool WholeFile::Place_New(const std::filesystem::path& target) {
   }
   // One step that fails where the name is taken: no moment when another process's check could
   // find the name free as well.
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     path_.clear();
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system that cannot rename so: a second link fails just as surely where the name is
-  // taken, and the temporary name is then let go.
+#endif
+  // A system or file system that cannot rename so: a second link fails just as surely where the
+  // name is taken, and the temporary name is then let go.
   if (::link(path_.c_str(), target.c_str()) != 0) return false;
   ::unlink(path_.c_str());
   path_.clear();
