@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -60,7 +61,8 @@ std::optional<std::string> Find_In_Directory(std::string_view name, const std::s
   return in(*found);
 }
 
-LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan) {
+LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan,
+                          const std::function<void()>& meanwhile) {
   // Looked at before opening, so that no device is opened and no pipe waited on; looked at again
   // on the open descriptor, in case the name changed in between.
   struct stat st;
@@ -84,37 +86,53 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPl
   const auto done = [&] {
     return memory_lasted ? LoadStatus::All_Read : LoadStatus::Stopped_Early;
   };
+  const auto between_pieces = [&] {
+    if (meanwhile) meanwhile();
+  };
 
-  // A long file is read on a few threads as far as it reached when opened; whatever it has beyond
-  // that by now, or a short one, is read here.
+  // What the file held when opened is read, and no more: one that keeps growing would otherwise
+  // be read for ever. A long file is read on a few threads; the rest of it, or a short one, here.
   auto at = std::uint64_t{0};
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (size >= plan.parallel_from_bytes) {
-    lines.Start_Expecting();
+    // Stopped however the reading ends, `meanwhile` throwing included.
+    struct Expecting {
+      explicit Expecting(TextList& list) : list(list) { list.Start_Expecting(); }
+      ~Expecting() { list.Stop_Expecting(); }
+      Expecting(const Expecting&) = delete;
+      Expecting& operator=(const Expecting&) = delete;
+      TextList& list;
+    };
+    std::optional<Expecting> expecting(std::in_place, lines);
     const PiecesRead read = Read_Pieces(
         fd, size, plan.pieces,
-        [&](const ScannedPiece& piece) { return splitter.Take(piece, on_line); },
+        [&](const ScannedPiece& piece) {
+          const bool more = splitter.Take(piece, on_line);
+          between_pieces();
+          return more;
+        },
         [&](const ScannedPiece& piece) { lines.Expect_Lines(piece.stops.size()); });
-    lines.Stop_Expecting();
+    expecting.reset();
     if (read.stopped) return done();
     if (read.failed) return LoadStatus::Stopped_Early;
     at = read.end;
   }
   const auto buffer = New_Read_Buffer();
-  for (;;) {
-    const ssize_t got = pread(fd, buffer->bytes, Read_Buffer_Bytes, static_cast<off_t>(at));
+  while (at < size) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(Read_Buffer_Bytes, size - at));
+    const ssize_t got = pread(fd, buffer->bytes, want, static_cast<off_t>(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       return LoadStatus::Stopped_Early;  // what was read so far is shown, as when memory runs out
     }
-    if (got == 0) {
-      splitter.Finish(on_line);
-      break;
-    }
+    if (got == 0) break;  // cut short since it was opened
     at += static_cast<std::uint64_t>(got);
     if (!splitter.Feed(std::string_view(buffer->bytes, static_cast<std::size_t>(got)), on_line))
-      break;
+      return done();
+    between_pieces();
   }
+  splitter.Finish(on_line);
   return done();
 }
 

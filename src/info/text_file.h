@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,13 @@ struct ReadPlan {
   PieceReading pieces;
 };
 
-// Reads the file's lines into `lines` until the file or the memory ends. Only a regular file is
+// Reads the file's lines into `lines` until the file or the memory ends, as far as the file
+// reached when it was opened: a file that grows meanwhile is not followed. Only a regular file is
 // opened; anything else of that name (a directory, a pipe, a device) gives Not_Opened without
 // being read or waited on. The file stays open in `lines`, which reads the lines from it.
-LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan = {});
+// `meanwhile` is called on this thread after every piece read (at most a few hundred KiB), so a
+// long load can be cut short by what it throws.
+LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPlan& plan = {},
+                          const std::function<void()>& meanwhile = {});
 
 }  // namespace info

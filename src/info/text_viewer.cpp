@@ -40,11 +40,22 @@ TextViewer::~TextViewer() {
 
 LoadStatus TextViewer::Load(std::string_view name, const std::string& path) {
   pc::Heap& heap = services_.machine.heap();
-  const std::size_t reserved = std::min(heap.Max_Avail(), Window_Reserve_Bytes);
-  heap.Allocate(reserved);
-  Lines = std::make_unique<TextList>(heap);
-  const LoadStatus status = Load_Text_File(path, *Lines);
-  heap.Release(reserved);
+  // Given back however the load ends: the host may end the program while a long file is read.
+  struct Reserve {
+    Reserve(pc::Heap& heap, std::size_t bytes) : heap(heap), bytes(bytes) { heap.Allocate(bytes); }
+    ~Reserve() { heap.Release(bytes); }
+    Reserve(const Reserve&) = delete;
+    Reserve& operator=(const Reserve&) = delete;
+    pc::Heap& heap;
+    std::size_t bytes;
+  };
+  LoadStatus status;
+  {
+    const Reserve reserve(heap, std::min(heap.Max_Avail(), Window_Reserve_Bytes));
+    Lines = std::make_unique<TextList>(heap);
+    pc::Machine& machine = services_.machine;
+    status = Load_Text_File(path, *Lines, {}, [&machine] { machine.Keep_Answering(); });
+  }
   if (status == LoadStatus::Not_Opened) return status;
   Window.Set_Window_Title(name);
   Loaded = true;

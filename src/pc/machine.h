@@ -66,6 +66,8 @@ class Machine {
   void Count_Loop(long n);
   // Block until a key or mouse change may have arrived (or `deadline`, if given).
   void Wait_For_Input(std::optional<Duration> deadline = std::nullopt);
+  // Between the steps of long work that does not wait: see Host::Keep_Answering.
+  void Keep_Answering() { host_->Keep_Answering(*this); }
 
   Host& host() { return *host_; }
 

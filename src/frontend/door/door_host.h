@@ -72,6 +72,7 @@ class DoorHost : public pc::Host, private core::HostPort {
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
   }
+  void Keep_Answering(pc::Machine& machine) override { loop_.Keep_Answering(machine); }
 
   // Shows the last picture and gives the caller's terminal back to the board: the terminal's own
   // font, autowrap, the cursor shown. Nothing is sent after a hang-up.

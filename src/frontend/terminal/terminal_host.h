@@ -50,6 +50,7 @@ class TerminalHost : public pc::Host, private core::HostPort {
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
   }
+  void Keep_Answering(pc::Machine& machine) override { loop_.Keep_Answering(machine); }
 
   // Leaves the last picture on the normal screen, the cursor where the program put it, and
   // restores the terminal.

@@ -384,6 +384,28 @@ TEST_F(DoorProgram, CallersWhoseHandlesBeginAlikeBothFindTheirOwnFile) {
   }
 }
 
+// While the viewer reads a news file far too long to read in a call (a sparse terabyte), the
+// board's signals and a caller hanging up still end the door at once, with code 0.
+TEST_F(DoorProgram, TheBoardsSignalsAndAHangUpEndTheDoorWhileTheViewerReadsAHugeFile) {
+  for (const int sig : {SIGTERM, SIGHUP, 0}) {
+    DoorProcess door{DoorProcess::Setup()};
+    const std::filesystem::path news = door.Folder() / "VKCNEWS.NOT";
+    std::ofstream(news, std::ios::binary) << "News\r\n";
+    std::filesystem::resize_file(news, std::uintmax_t{1} << 40);
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << sig;
+    door.Send("\x1bn");                  // Alt-N
+    std::this_thread::sleep_for(300ms);  // well into the reading, which takes minutes
+    const auto start = std::chrono::steady_clock::now();
+    if (sig != 0)
+      ::kill(door.Pid(), sig);
+    else
+      door.Hang_Up();
+    // The rule is a second; the limit leaves a machine busy with other tests time to run it.
+    EXPECT_EQ(door.Exit_Code(10s), 0) << sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << sig;
+  }
+}
+
 TEST_F(DoorProgram, TheNewsComeFromTheTextFolderAndMissingFoldersAreRefused) {
   const std::filesystem::path texts =
       std::filesystem::temp_directory_path() / ("vkc-texts-" + std::to_string(::getpid()));

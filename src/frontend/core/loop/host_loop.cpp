@@ -42,4 +42,15 @@ void HostLoop::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, 
   }
 }
 
+void HostLoop::Keep_Answering(pc::Machine& machine) {
+  const pc::Duration now = clock_.Now();
+  if (answered_ && now - *answered_ < Answer_Every) return;
+  answered_ = now;
+  port_.Begin_Turn(machine, now);
+  // A wait that is over at once: only what is there already is taken, and the signals the wait
+  // lets in arrive.
+  waiter_.Wait(now);
+  port_.Take_Input(clock_.Now(), feed_);
+}
+
 }  // namespace frontend::core

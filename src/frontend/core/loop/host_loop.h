@@ -79,6 +79,10 @@ class HostLoop : public pc::Host {
       : clock_(clock), waiter_(waiter), port_(port), feed_(typed_ahead) {}
 
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override;
+  // A turn without a wait, at most once per `Answer_Every`: what has come (a signal, a hang-up,
+  // input) is taken as in any turn, and the page is left as it is.
+  void Keep_Answering(pc::Machine& machine) override;
+  static constexpr pc::Duration Answer_Every = std::chrono::milliseconds(10);
 
   InputFeed& Feed() { return feed_; }
 
@@ -87,6 +91,7 @@ class HostLoop : public pc::Host {
   Waiter& waiter_;
   HostPort& port_;
   InputFeed feed_;
+  std::optional<pc::Duration> answered_;  // when Keep_Answering last took a turn
 };
 
 }  // namespace frontend::core

@@ -35,6 +35,7 @@ class SkippingWaiter : public frontend::core::Waiter {
 // Keys that arrive at given host times; a page that can be hidden.
 class ScriptedPort : public frontend::core::HostPort {
  public:
+  void Begin_Turn(pc::Machine&, pc::Duration) override { ++turns; }
   void Take_Speaker(pc::Machine& machine) override {
     for (const pc::Speaker::Edge& e : machine.speaker().Take_Edges()) edges.push_back(e);
   }
@@ -55,6 +56,7 @@ class ScriptedPort : public frontend::core::HostPort {
   std::vector<pc::Speaker::Edge> edges;
   bool shown = true;
   int presents = 0;
+  int turns = 0;
 };
 
 struct LoopRig {
@@ -114,6 +116,29 @@ TEST(HostLoop, WhileThePageIsHiddenNeitherKeysNorDeadlinesReachTheProgram) {
   rig.port.shown = true;
   rig.machine.Wait_For_Input(100ms);
   EXPECT_EQ(rig.machine.keyboard().Read_Enhanced(), pc::keys::Down);
+}
+
+// Long work that does not wait asks the host to keep answering: a turn without a wait, taking
+// what came but showing nothing, and no more than one per Answer_Every however often it asks.
+TEST(HostLoop, KeepingAnsweringTakesATurnWithoutWaitingAtMostOncePerInterval) {
+  LoopRig rig;
+  rig.port.keys = {{0ms, pc::keys::Enter}, {15ms, pc::keys::Esc}};
+  for (int i = 0; i < 100; ++i) rig.machine.Keep_Answering();
+  EXPECT_EQ(rig.port.turns, 1);
+  ASSERT_EQ(rig.waiter.waits.size(), 1u);
+  EXPECT_EQ(rig.waiter.waits[0], 0ms);  // over at once
+  EXPECT_EQ(rig.port.presents, 0);
+  EXPECT_FALSE(rig.machine.keyboard().Read_Enhanced());  // taken, but held for the next wait
+  rig.clock.Advance_To(HostLoop::Answer_Every - 1ms);
+  rig.machine.Keep_Answering();
+  EXPECT_EQ(rig.port.turns, 1);
+  rig.clock.Advance_To(20ms);
+  rig.machine.Keep_Answering();
+  EXPECT_EQ(rig.port.turns, 2);
+  EXPECT_TRUE(rig.port.keys.empty());
+  rig.machine.Wait_For_Input(1s);
+  EXPECT_EQ(rig.machine.keyboard().Read_Enhanced(), pc::keys::Enter);
+  EXPECT_EQ(rig.machine.keyboard().Read_Enhanced(), pc::keys::Esc);
 }
 
 }  // namespace
