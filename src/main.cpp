@@ -65,7 +65,8 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Option
 std::unique_ptr<frontend::core::FrontEnd> Choose_Front_End(
     const frontend::options::Options& options) {
   if (!options.door_file.empty())
-    return std::make_unique<frontend::door::DoorFrontEnd>(options.door_file, options.idle_minutes);
+    return std::make_unique<frontend::door::DoorFrontEnd>(options.door_file, options.idle_minutes,
+                                                          options.stdio);
   if (options.window)
     return std::make_unique<frontend::core::WindowFrontEnd>(
         frontend::core::WindowOptions{!options.eight_dot, options.quiet});

@@ -417,7 +417,7 @@ std::optional<Failure> Drop_File(std::uint64_t seed, long inputs) {
     d.real_name = Random_Name(r);
     d.handle = Random_Name(r);
     d.security_level = Between(r, 0, 255);
-    d.minutes_left = Between(r, 0, 1440);
+    d.time_left = std::chrono::minutes(Between(r, 0, 1440));
     d.emulation = static_cast<door::Emulation>(Between(r, 0, 4));
     d.node = Between(r, 1, 999);
     const std::string end = Between(r, 0, 1) ? "\r\n" : "\n";
@@ -429,7 +429,7 @@ std::optional<Failure> Drop_File(std::uint64_t seed, long inputs) {
                                             d.real_name,
                                             d.handle,
                                             std::to_string(d.security_level),
-                                            std::to_string(d.minutes_left),
+                                            std::to_string(d.time_left.count() / 60),
                                             std::to_string(static_cast<int>(d.emulation)),
                                             std::to_string(d.node)};
     std::string text;
@@ -441,7 +441,7 @@ std::optional<Failure> Drop_File(std::uint64_t seed, long inputs) {
     if (g.comm_type != d.comm_type || g.comm_handle != d.comm_handle ||
         g.baud_rate != d.baud_rate || g.bbs_name != d.bbs_name || g.user_record != d.user_record ||
         g.real_name != d.real_name || g.handle != d.handle ||
-        g.security_level != d.security_level || g.minutes_left != d.minutes_left ||
+        g.security_level != d.security_level || g.time_left != d.time_left ||
         g.emulation != d.emulation || g.node != d.node)
       return Failure{"drop file: the values do not read back", Printable(text)};
 

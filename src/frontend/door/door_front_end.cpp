@@ -11,7 +11,8 @@ namespace frontend::door {
 
 std::optional<int> DoorFrontEnd::Start() {
   std::string error;
-  const std::optional<DoorSetup> setup = Prepare_Door(drop_file_, idle_minutes_, error);
+  const std::optional<DoorSetup> setup =
+      Prepare_Door(drop_file_, idle_minutes_, error, standard_io_);
   if (!setup) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 2;

@@ -13,8 +13,9 @@ namespace frontend::door {
 
 class DoorFrontEnd : public core::FrontEnd {
  public:
-  DoorFrontEnd(std::string drop_file, int idle_minutes)
-      : drop_file_(std::move(drop_file)), idle_minutes_(idle_minutes) {}
+  // `standard_io`: the caller is on standard input and output whatever the drop file says.
+  DoorFrontEnd(std::string drop_file, int idle_minutes, bool standard_io = false)
+      : drop_file_(std::move(drop_file)), idle_minutes_(idle_minutes), standard_io_(standard_io) {}
 
   // Exit code 2 for a drop file that cannot be used; 0 for a caller the door cannot serve (told
   // so) or who hung up at once.
@@ -27,6 +28,7 @@ class DoorFrontEnd : public core::FrontEnd {
  private:
   std::string drop_file_;
   int idle_minutes_;
+  bool standard_io_;
   std::optional<DoorHost> host_;
   std::optional<pc::Machine> machine_;
 };

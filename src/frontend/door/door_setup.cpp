@@ -15,7 +15,7 @@ namespace {
 // which the board keeps for itself (its log, most often).
 std::optional<std::string> Not_A_Caller_Socket(int fd) {
   const std::string number = std::to_string(fd);
-  if (fd <= 2) {
+  if (fd <= 2) {  // 0 never gets here: it means standard I/O
     static constexpr const char* Standard[] = {"input", "output", "error"};
     return number + " is standard " + Standard[fd] +
            "; a telnet socket has a descriptor of 3 or more (comm type 0 is a caller on standard "
@@ -48,8 +48,8 @@ std::optional<std::string> Not_A_Caller_Socket(int fd) {
 
 }  // namespace
 
-std::optional<DoorSetup> Prepare_Door(const std::string& path, int idle_minutes,
-                                      std::string& error) {
+std::optional<DoorSetup> Prepare_Door(const std::string& path, int idle_minutes, std::string& error,
+                                      bool standard_io) {
   const DropFileResult read = Read_Drop_File(path);
   if (!read.file) {
     error = read.error;
@@ -57,16 +57,21 @@ std::optional<DoorSetup> Prepare_Door(const std::string& path, int idle_minutes,
   }
   const DropFile& drop = *read.file;
   DoorSetup setup;
-  if (drop.comm_type == CommType::Telnet) {
+  // A handle of -1 or 0 is how some boards say the caller is on standard I/O; a board that
+  // carries its callers over standard I/O (through SSH, say) asks for it whatever the file says.
+  const bool on_socket = drop.comm_type == CommType::Telnet && drop.comm_handle > 0;
+  if (on_socket && !standard_io) {
     if (const std::optional<std::string> why = Not_A_Caller_Socket(drop.comm_handle)) {
       error = read.name + " line 2 (comm handle): " + *why;
       return std::nullopt;
     }
     setup.connection = {drop.comm_handle, drop.comm_handle, true};
   }
-  setup.rules.time_left = std::chrono::minutes(drop.minutes_left);
+  setup.rules.time_left = drop.time_left;
   setup.rules.idle_limit = std::chrono::minutes(idle_minutes);
   setup.needs_ansi = drop.emulation == Emulation::Ascii;
+  setup.drop = drop;
+  setup.drop_name = read.name;
   return setup;
 }
 

@@ -56,19 +56,24 @@ std::string Usage(const std::string& text_dir) {
   s += ")\n"
        "\n"
        "As a door on a bulletin board:\n"
-       "  --door FILE       serve the caller the drop file FILE describes (DOOR32.SYS,\n"
-       "                    its name in either case), on standard input and output or\n"
-       "                    on the telnet socket it names; the caller needs ANSI\n"
+       "  --door FILE       serve the caller the drop file FILE describes, its kind\n"
+       "                    by its name in either case: DOOR32.SYS, DOOR.SYS,\n"
+       "                    DORINFOx.DEF (x the node) or CHAIN.TXT; the caller needs\n"
+       "                    ANSI\n"
+       "  --stdio           the caller is on standard input and output, whatever\n"
+       "                    the drop file says (a DOOR32.SYS may name a socket)\n"
        "  --idle-minutes N  drop a caller who presses no key for N minutes (default 10)\n"
        "\n"
-       "A board that gives the door standard input and output (comm type 0):\n"
+       "A board that runs its doors on standard input and output:\n"
        "  vkcappgen --door /bbs/node1/door32.sys --upload-dir /bbs/uploads\n"
+       "  vkcappgen --door /bbs/node1/DOOR.SYS --upload-dir /bbs/uploads\n"
        "A board that passes the caller's socket (comm type 2, its number on line 2):\n"
        "  vkcappgen --door /bbs/node2/DOOR32.SYS --upload-dir /bbs/up --text-dir /bbs/t\n"
        "Its DOOR32.SYS, one item a line: comm type, socket, baud rate, BBS name, user\n"
        "record, real name, handle, security level, minutes left, emulation (1 ANSI),\n"
        "node:\n"
        "  2\n  5\n  38400\n  The Board 1.0\n  17\n  Zip Zap\n  ZipZap\n  50\n  45\n  1\n  3\n"
+       "Comm type 0, or 2 with a socket of -1 or 0, is a caller on standard I/O.\n"
        "A door ends with code 0, also after a hang-up, when the caller's time is up or\n"
        "an idle caller is dropped; with 2 when the command line or drop file is wrong.\n";
   return s;
@@ -100,7 +105,8 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     Text_Dir,
     Window,
     Eight_Dot,
-    Quiet
+    Quiet,
+    Stdio
   };
   static const option Long_Options[] = {
       {"help", no_argument, nullptr, Help},
@@ -117,6 +123,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"window", no_argument, nullptr, Window},
       {"8-dot", no_argument, nullptr, Eight_Dot},
       {"quiet", no_argument, nullptr, Quiet},
+      {"stdio", no_argument, nullptr, Stdio},
       {nullptr, 0, nullptr, 0},
   };
   const auto Name_Of = [&](int value) {
@@ -179,6 +186,9 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       case Quiet:
         result.options.quiet = true;
         break;
+      case Stdio:
+        result.options.stdio = true;
+        break;
       case Free_Memory:
         result.options.free_memory_bytes = Free_Memory_Bytes(optarg);
         if (!result.options.free_memory_bytes)
@@ -225,6 +235,8 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return fail("unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'");
   if (idle_given && result.options.door_file.empty())
     return fail("--idle-minutes is for a door: give --door too");
+  if (result.options.stdio && result.options.door_file.empty())
+    return fail("--stdio is for a door: give --door too");
   if (result.options.eight_dot && !result.options.window)
     return fail("--8-dot is for a window: give --window too");
   return result;

@@ -21,6 +21,7 @@ struct Options {
   // minutes a caller may press no key.
   std::string door_file;
   int idle_minutes = 10;
+  bool stdio = false;  // the caller on standard input and output, whatever the drop file says
   // Where F10 saves the application file, and where the news and rules files are read.
   std::string upload_dir = ".";
   std::string text_dir = ".";

@@ -92,6 +92,12 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
     ours = fds[0];
     theirs = fds[1];
     to_program_ = from_program_ = ours;
+  } else if (setup.stdio_socket) {
+    int fds[2];
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
+    to_program_ = from_program_ = fds[0];
+    their_in = fds[1];
+    their_out = ::dup(fds[1]);
   } else {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -104,8 +110,11 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
   if (::pipe(err) != 0) return;
   errors_ = err[0];
 
-  const std::filesystem::path drop = folder_ / "DOOR32.SYS";
-  if (setup.write_drop_file) {
+  const std::filesystem::path drop =
+      folder_ / (setup.drop_name.empty() ? std::string("DOOR32.SYS") : setup.drop_name);
+  if (!setup.drop_name.empty()) {
+    std::ofstream(drop, std::ios::binary) << setup.drop_text;
+  } else if (setup.write_drop_file) {
     std::ofstream(drop, std::ios::binary)
         << Drop_File_Text(setup.comm_type, setup.comm_type == 2 ? theirs : 0, setup.drop_lines);
   }
@@ -124,7 +133,7 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
       ::dup2(their_in, 0);
       ::dup2(their_out, 1);
       ::close(to_program_);
-      ::close(from_program_);
+      if (from_program_ != to_program_) ::close(from_program_);
     }
     ::chdir(folder_.c_str());
     std::vector<char*> args;

@@ -33,6 +33,10 @@ class DoorProcess {
     bool write_drop_file = true;
     int connection = -1;  // a connected socket to hand over (comm type 2); -1: a socket pair
     int tcp_buffer = 0;   // over TCP: the caller's receive and the door's send buffer; 0: none
+    // A board's own drop file instead of a DOOR32.SYS made from the lines above.
+    std::string drop_name;
+    std::string drop_text;
+    bool stdio_socket = false;  // standard input and output one socket instead of two pipes
 
     Setup& Comm(int type) {
       comm_type = type;
@@ -48,6 +52,19 @@ class DoorProcess {
     }
     Setup& In(std::filesystem::path where) {
       folder = std::move(where);
+      return *this;
+    }
+    // The board writes `text` as `name`, and the caller is on standard input and output.
+    Setup& Board_Drop_File(std::string name, std::string text) {
+      comm_type = 0;
+      drop_name = std::move(name);
+      drop_text = std::move(text);
+      return *this;
+    }
+    // Standard input and output are one socket, as a board that carries its callers itself
+    // hands it over.
+    Setup& Stdio_On_Socket() {
+      stdio_socket = true;
       return *this;
     }
     Setup& No_Drop_File() {

@@ -60,7 +60,7 @@ TEST(DropFile, ReadsAllElevenLines) {
   EXPECT_EQ(d.real_name, "Zip Zap");
   EXPECT_EQ(d.handle, "ZipZap");
   EXPECT_EQ(d.security_level, 50);
-  EXPECT_EQ(d.minutes_left, 45);
+  EXPECT_EQ(d.time_left, std::chrono::minutes(45));
   EXPECT_EQ(d.emulation, Emulation::Ansi);
   EXPECT_EQ(d.node, 3);
 }
@@ -96,14 +96,16 @@ TEST(DropFile, AcceptsOrRefusesByTheTable) {
       {"more lines than eleven", std::string(Good) + "extra\r\n", ""},
       {"comm type 0", With_Line(1, "0"), ""},
       {"emulation 0 is read; the door refuses the caller later", With_Line(10, "0"), ""},
-      {"empty file", "", "F line 1 (comm type): missing: the file has 0 lines, a drop file has 11"},
-      {"one line", "2", "F line 2 (comm handle): missing: the file has 1 line, a drop file has 11"},
+      {"empty file", "",
+       "F line 1 (comm type): missing: the file has 0 lines, a DOOR32.SYS has 11"},
+      {"one line", "2",
+       "F line 2 (comm handle): missing: the file has 1 line, a DOOR32.SYS has 11"},
       {"two lines", "2\n5\n",
-       "F line 3 (baud rate): missing: the file has 2 lines, a drop file has 11"},
+       "F line 3 (baud rate): missing: the file has 2 lines, a DOOR32.SYS has 11"},
       {"short", "2\r\n5\r\n38400\r\n",
-       "F line 4 (BBS name): missing: the file has 3 lines, a drop file has 11"},
+       "F line 4 (BBS name): missing: the file has 3 lines, a DOOR32.SYS has 11"},
       {"ten lines", std::string(Good.substr(0, Good.size() - 3)),
-       "F line 11 (node number): missing: the file has 10 lines, a drop file has 11"},
+       "F line 11 (node number): missing: the file has 10 lines, a DOOR32.SYS has 11"},
       {"a CR CR end is an empty line", ended_by("\r\r"),
        "F line 2 (comm handle): \"\" is not a number"},
       {"comm type 1", With_Line(1, "1"),
@@ -121,7 +123,7 @@ TEST(DropFile, AcceptsOrRefusesByTheTable) {
        "F line 3 (baud rate): \"38400 N81\" is not a number"},
       {"empty number", With_Line(11, ""), "F line 11 (node number): \"\" is not a number"},
       {"too big a handle", With_Line(2, "99999999999"),
-       "F line 2 (comm handle): \"99999999999\" is out of range (0..2147483647)"},
+       "F line 2 (comm handle): \"99999999999\" is out of range (-1..2147483647)"},
       {"a number past any integer", With_Line(5, "99999999999999999999"),
        "F line 5 (user record): \"99999999999999999999\" is out of range "
        "(0..9223372036854775807)"},
@@ -168,7 +170,7 @@ TEST(DropFile, MinutesLeftSaturateInsteadOfOverflowing) {
   for (const auto& [text, minutes] : cases) {
     const auto result = Parse_Drop_File(With_Line(9, text), "F");
     ASSERT_TRUE(result.file) << text << ": " << result.error;
-    EXPECT_EQ(result.file->minutes_left, minutes) << text;
+    EXPECT_EQ(result.file->time_left, std::chrono::minutes(minutes)) << text;
   }
   // Far below what a clock of nanoseconds holds, even added to a century of uptime.
   const auto century = std::chrono::nanoseconds(std::chrono::hours(24 * 365 * 100));
@@ -206,7 +208,8 @@ TEST_F(DropFileOnDisk, FindsTheNameInEitherCaseAndNamesTheFileItRead) {
                                ": cannot read the drop file (No such file or directory)");
   std::filesystem::remove(folder_ / "door32.sys");
   EXPECT_EQ(Read_Drop_File(folder_.string()).error,
-            folder_.string() + ": no DOOR32.SYS in this folder");
+            folder_.string() +
+                ": no drop file in this folder (DOOR32.SYS, DOOR.SYS, DORINFOx.DEF or CHAIN.TXT)");
 }
 
 // What Read_Drop_File says, asked in a child that gets a few seconds and 256 MiB more: a read that
@@ -254,7 +257,7 @@ TEST_F(DropFileOnDisk, OnlyARegularFileOfAtMost64KiBIsRead) {
   ASSERT_EQ(::mkfifo((folder_ / "node" / "door32.sys").c_str(), 0600), 0);
   std::string padded = std::string(Good) + "\r\n";
   padded += std::string(frontend::door::Most_Drop_File_Bytes - padded.size(), ' ');
-  Write("largest", padded);
+  Write("DOOR32.SYS", padded);
   Write("too large", padded + " ");
   const std::pair<std::filesystem::path, std::string> cases[] = {
       {folder_ / "fifo", ": cannot read the drop file: it is a FIFO" + not_regular},
@@ -262,7 +265,7 @@ TEST_F(DropFileOnDisk, OnlyARegularFileOfAtMost64KiBIsRead) {
       {"/dev/zero", ": cannot read the drop file: it is a character device" + not_regular},
       {folder_ / "node", "/door32.sys: cannot read the drop file: it is a FIFO" + not_regular},
       {folder_ / "too large", ": cannot read the drop file: it is larger than 64 KiB"},
-      {folder_ / "largest", "read"},
+      {folder_ / "DOOR32.SYS", "read"},
   };
   for (const auto& [path, said] : cases)
     EXPECT_EQ(Refusal_Read_In_Child(path.string()), said == "read" ? said : path.string() + said)
@@ -270,10 +273,18 @@ TEST_F(DropFileOnDisk, OnlyARegularFileOfAtMost64KiBIsRead) {
 }
 
 TEST_F(DropFileOnDisk, ANameIsShownOnOneLine) {
-  const std::filesystem::path odd = folder_ / "a\nb\x1b";
-  Write(odd.filename().string(), With_Line(3, "x"));
-  EXPECT_EQ(Read_Drop_File(odd.string()).error,
-            folder_.string() + "/a\\x0Ab\\x1B line 3 (baud rate): \"x\" is not a number");
+  std::filesystem::create_directory(folder_ / "a\nb\x1b");
+  const std::filesystem::path odd = folder_ / "a\nb\x1b" / "DOOR32.SYS";
+  std::ofstream(odd, std::ios::binary) << With_Line(3, "x");
+  EXPECT_EQ(
+      Read_Drop_File(odd.string()).error,
+      folder_.string() + "/a\\x0Ab\\x1B/DOOR32.SYS line 3 (baud rate): \"x\" is not a number");
+  // A name that is no kind of drop file is refused by its name.
+  Write("node1.sys", Good);
+  EXPECT_EQ(Read_Drop_File((folder_ / "node1.sys").string()).error,
+            (folder_ / "node1.sys").string() +
+                ": the door tells a drop file by its name, and this is none of DOOR32.SYS, "
+                "DOOR.SYS, DORINFOx.DEF (x the node) and CHAIN.TXT");
 }
 
 // The descriptors line 2 can name, each made for real.
@@ -345,7 +356,6 @@ TEST_F(CallerSocket, LineTwoMustNameAStreamSocketWithACallerOnIt) {
   const Case cases[] = {
       {"a stream socket pair", Pair(SOCK_STREAM).second, ""},
       {"a TCP connection", Connected_Tcp(), ""},
-      {"standard input", 0, "0 is standard input" + standard},
       {"standard output", 1, "1 is standard output" + standard},
       {"standard error", 2, "2 is standard error" + standard},
       {"a closed descriptor", closed,
