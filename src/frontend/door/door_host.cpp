@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,12 @@ namespace {
 
 bool Is_Gone_Error(int error) {
   return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
+}
+
+core::OutputQueue::Limits Output_Limits(const DoorTimes& times) {
+  core::OutputQueue::Limits limits;
+  limits.stall = times.stalled_output;
+  return limits;
 }
 
 std::string Idle_Message(pc::Duration limit) {
@@ -44,7 +48,7 @@ DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, Door
       clock_(own_clock_ ? *own_clock_ : *virtual_clock),
       waiter_(clock_, virtual_clock, hang_up_signals::Wait_Mask()),
       in_place_(waiter_.Watch(connection.in_fd, POLLIN)),
-      out_place_(waiter_.Watch(connection.out_fd, 0)),
+      out_(connection.out_fd, waiter_, clock_, Output_Limits(times)),
       loop_(clock_, waiter_, *this),
       connection_(connection),
       rules_(rules),
@@ -60,7 +64,6 @@ DoorHost::~DoorHost() {
     tty_.Restore_Settings();
     core::signals::Uninstall();
   }
-  if (saved_flags_ != -1) ::fcntl(connection_.out_fd, F_SETFL, saved_flags_);
 }
 
 bool DoorHost::Start(std::string& error) {
@@ -73,13 +76,6 @@ bool DoorHost::Start(std::string& error) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
-  // Output never waits for the caller: a socket is sent to without waiting, anything else is
-  // made non-blocking while the door runs.
-  struct stat out_stat {};
-  socket_ = ::fstat(connection_.out_fd, &out_stat) == 0 && S_ISSOCK(out_stat.st_mode);
-  if (!socket_ && !(out_flags & O_NONBLOCK) &&
-      ::fcntl(connection_.out_fd, F_SETFL, out_flags | O_NONBLOCK) == 0)
-    saved_flags_ = out_flags;
   // A sysop trying the door out on a terminal types into it as a caller would.
   if (!connection_.telnet && ::isatty(connection_.in_fd) == 1) raw_ = tty_.Enter_Raw();
   if (raw_) {
@@ -91,7 +87,6 @@ bool DoorHost::Start(std::string& error) {
   }
   active_ = true;
   last_key_ = clock_.Now();
-  last_sent_ = clock_.Now();
   // The client is put in character mode first, so the first keys already come one by one.
   Send_Telnet(telnet_.Opening());
   // The question goes before the clearing: a reader that does not know it may take the bytes
@@ -106,8 +101,8 @@ bool DoorHost::Start(std::string& error) {
 
 void DoorHost::Send_Line(std::string_view line) {
   if (gone_) return;
-  Append_Telnet_Escaped(queue_, std::string(line) + "\r\n");
-  Send_All(times_.last_words);
+  Put(std::string(line) + "\r\n", Kind::Closing);
+  Send_All();
 }
 
 std::string DoorHost::Leave_Sequence() const {
@@ -117,57 +112,35 @@ std::string DoorHost::Leave_Sequence() const {
   return s;
 }
 
-bool DoorHost::Send_Some() {
-  const bool sent = Send_Now();
-  // What the caller cannot take yet goes as soon as they can, key or no key.
-  waiter_.Set_Events(out_place_, queue_.empty() ? 0 : POLLOUT);
-  return sent;
+bool DoorHost::Put(std::string_view bytes, Kind kind) {
+  std::string_view wire = bytes;
+  if (connection_.telnet) {
+    escaped_.clear();
+    Append_Telnet_Escaped(escaped_, bytes);
+    wire = escaped_;
+  }
+  return out_.Put(wire, kind);
 }
 
-bool DoorHost::Send_Now() {
-  while (!queue_.empty()) {
-    const ssize_t n = socket_ ? ::send(connection_.out_fd, queue_.data(), queue_.size(),
-                                       MSG_DONTWAIT | MSG_NOSIGNAL)
-                              : ::write(connection_.out_fd, queue_.data(), queue_.size());
-    if (n > 0) {
-      queue_.erase(0, static_cast<std::size_t>(n));
-      last_sent_ = clock_.Now();
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    return n < 0 && !Is_Gone_Error(errno);  // full for now, or gone
-  }
-  return true;
-}
-
-bool DoorHost::Send_All(pc::Duration limit) {
-  const pc::Duration until = clock_.Now() + limit;
-  for (;;) {
-    if (!Send_Some()) return false;
-    if (queue_.empty()) return true;
-    if (clock_.Now() >= until || hang_up_signals::Requested()) return false;
-    waiter_.Set_Events(out_place_, POLLOUT);
-    waiter_.Wait_For(out_place_, until);
-    if (waiter_.Failed()) return false;
-  }
+bool DoorHost::Send_All() {
+  return out_.Flush(clock_.Now() + times_.last_words, [] { return hang_up_signals::Requested(); });
 }
 
 void DoorHost::Write(std::string_view bytes) {
   if (gone_) Hang_Up();
-  if (queue_.empty()) last_sent_ = clock_.Now();
-  if (connection_.telnet)
-    Append_Telnet_Escaped(queue_, bytes);
-  else
-    queue_.append(bytes);
-  if (!Send_Some()) Hang_Up();
+  // Beside the pictures: a bell, the opening. With no room left, the caller takes nothing and
+  // misses nothing that matters.
+  Put(bytes, Kind::Aside);
+  if (out_.Gone()) Hang_Up();
 }
 
 void DoorHost::Send_Telnet(std::string_view commands) {
   if (commands.empty()) return;
   if (gone_) Hang_Up();
-  if (queue_.empty()) last_sent_ = clock_.Now();
-  queue_.append(commands);  // as they are: they are telnet, not picture bytes
-  if (!Send_Some()) Hang_Up();
+  // As they are: they are telnet, not picture bytes. A caller who asks faster than they read
+  // is answered no further, and hung up on once they take nothing at all.
+  out_.Put(commands, Kind::Aside);
+  if (out_.Gone()) Hang_Up();
 }
 
 void DoorHost::Hang_Up() {
@@ -178,11 +151,10 @@ void DoorHost::Hang_Up() {
 }
 
 void DoorHost::Say_Goodbye(std::string_view line) {
-  Write("\x1b[0m\x1b[2J\x1b[H");
-  Write(line);
-  Write("\r\n" + Leave_Sequence());
+  if (gone_) Hang_Up();
+  Put("\x1b[0m\x1b[2J\x1b[H" + std::string(line) + "\r\n" + Leave_Sequence(), Kind::Closing);
   active_ = false;
-  if (!Send_All(times_.last_words)) gone_ = true;
+  if (!Send_All()) gone_ = true;
   pc::End_Program(0);
 }
 
@@ -191,9 +163,8 @@ void DoorHost::Show_Page(const pc::Machine& machine) {
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
   shown_generation_ = video.Generation();
-  const std::string out =
+  picture_ +=
       core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
-  if (!out.empty()) Write(out);
 }
 
 void DoorHost::Take_Answers(pc::Duration now) {
@@ -220,15 +191,15 @@ void DoorHost::Sync_Font(const pc::Machine& machine) {
   if (answer_ != Answer::Cterm) return;
   if (font_custom_) {
     if (!font_loaded_ || font_sent_ != font_) {
-      Write(Font_Load(Font_Slot, font_));
+      picture_ += Font_Load(Font_Slot, font_);
       font_sent_ = font_;
       font_loaded_ = true;
       font_shown_ = 0;  // select it afresh, so the new shapes show
     }
-    if (font_shown_ != Font_Slot) Write(Font_Select(Font_Slot));
+    if (font_shown_ != Font_Slot) picture_ += Font_Select(Font_Slot);
     font_shown_ = Font_Slot;
   } else if (font_shown_ != 0) {
-    Write(Font_Select(0));
+    picture_ += Font_Select(0);
     font_shown_ = 0;
   }
 }
@@ -236,11 +207,16 @@ void DoorHost::Sync_Font(const pc::Machine& machine) {
 void DoorHost::Present(pc::Machine& machine, pc::Duration, bool for_input) {
   // A caller who takes the page slower than it changes sees the latest one when ready for it,
   // not every one in between: what is queued stays one picture at most.
-  if (!queue_.empty()) return;
+  if (gone_ || !out_.Ready_For_Picture()) return;
+  picture_.clear();
   // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
   // load is sent once it is complete.
   if (for_input) Sync_Font(machine);
   Show_Page(machine);
+  if (picture_.empty()) return;
+  // The room kept for a picture is many times the largest the page makes, so one that does
+  // not fit is a caller who takes nothing.
+  if (!Put(picture_, Kind::Picture) || out_.Gone()) Hang_Up();
 }
 
 void DoorHost::Take_Speaker(pc::Machine& machine) {
@@ -281,22 +257,21 @@ void DoorHost::Check_Session(pc::Duration now) {
 
 void DoorHost::Begin_Turn(pc::Machine&, pc::Duration now) {
   if (hang_up_signals::Requested()) Hang_Up();
-  if (!queue_.empty() && now - last_sent_ >= times_.stalled_output) Hang_Up();
+  if (out_.Stalled(now)) Hang_Up();
   Check_Session(now);
 }
 
 std::optional<pc::Duration> DoorHost::Next_Turn(const pc::Machine&, pc::Duration) const {
   std::optional<pc::Duration> next = core::Earliest(decoder_.Deadline(), Session_Deadline());
   if (answer_ == Answer::Awaited) next = core::Earliest(next, asked_at_ + times_.answer_wait);
-  if (!queue_.empty()) next = core::Earliest(next, last_sent_ + times_.stalled_output);
+  next = core::Earliest(next, out_.Stall_Deadline());
   return next;
 }
 
 void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   if (waiter_.Failed() || hang_up_signals::Requested()) Hang_Up();
-  const short out = waiter_.Ready(out_place_);
-  if (out & (POLLERR | POLLNVAL)) Hang_Up();
-  if ((out & POLLOUT) && !Send_Some()) Hang_Up();
+  out_.After_Wait();
+  if (out_.Gone()) Hang_Up();
   if (waiter_.Ready(in_place_) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) Read_Input();
   decoder_.Expire(now, events_);
   Take_Answers(now);
@@ -309,15 +284,19 @@ void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
 }
 
 void DoorHost::Finish(const pc::Machine& machine) {
-  if (!active_ || gone_) return;
+  if (!active_) return;
   active_ = false;
-  try {
+  if (!gone_) {
     redraw_ = true;
+    picture_.clear();
     Show_Page(machine);
-    Write(Leave_Sequence());
-    if (!Send_All(times_.last_words)) gone_ = true;
-  } catch (const pc::ProgramEnd&) {
-    // The caller hung up during the last picture: there is nobody to give the terminal back to.
+    Put(picture_ + Leave_Sequence(), Kind::Closing);
+    if (!Send_All()) gone_ = true;
+  } else if (raw_ && !out_.Gone()) {
+    // The board's signal ended the door on the sysop's own terminal, which is still there: it
+    // gets autowrap and its cursor back. A caller on a line gets nothing more.
+    Put(Leave_Sequence(), Kind::Closing);
+    out_.Flush(clock_.Now() + times_.last_words);
   }
   if (raw_) {
     core::signals::Arm(false);

@@ -17,6 +17,7 @@
 #include "frontend/core/loop/host_clock.h"
 #include "frontend/core/loop/host_loop.h"
 #include "frontend/core/loop/input_feed.h"
+#include "frontend/core/loop/output_queue.h"
 #include "frontend/core/loop/poll_waiter.h"
 #include "frontend/core/sound/bell_limiter.h"
 #include "frontend/core/tty/tty.h"
@@ -92,14 +93,13 @@ class DoorHost : public pc::Host, private core::HostPort {
                                         pc::Duration now) const override;
   void Take_Input(pc::Duration now, core::InputFeed& feed) override;
 
+  using Kind = core::OutputQueue::Kind;
   // Output is queued and goes out as fast as the caller takes it, never blocking the door.
+  bool Put(std::string_view bytes, Kind kind);
   void Write(std::string_view bytes);
   void Send_Telnet(std::string_view commands);
-  // Sends what the connection takes now; false when the caller is gone.
-  bool Send_Some();
-  bool Send_Now();
-  // Waits up to `limit` for everything queued to go out; false if it did not.
-  bool Send_All(pc::Duration limit);
+  // Waits the last words' time for everything queued to go out; false if it did not.
+  bool Send_All();
   [[noreturn]] void Hang_Up();
   [[noreturn]] void Say_Goodbye(std::string_view line);
   std::string Leave_Sequence() const;
@@ -114,7 +114,7 @@ class DoorHost : public pc::Host, private core::HostPort {
   const core::HostClock& clock_;
   core::PollWaiter waiter_;
   std::size_t in_place_ = 0;
-  std::size_t out_place_ = 0;
+  core::OutputQueue out_;
   core::HostLoop loop_;
 
   Connection connection_;
@@ -144,10 +144,8 @@ class DoorHost : public pc::Host, private core::HostPort {
 
   core::BellLimiter bell_;
 
-  std::string queue_;          // bytes for the caller, on the wire's terms
-  pc::Duration last_sent_{0};  // when the caller last took some
-  bool socket_ = false;        // sent without waiting; other descriptors are made non-blocking
-  int saved_flags_ = -1;       // the descriptor's flags before, to give it back as it was
+  std::string picture_;  // the next picture, made before it is queued whole
+  std::string escaped_;  // bytes on the wire's terms
   pc::Duration last_key_{0};
   std::vector<core::InputEvent> events_;
   std::string typed_;

@@ -18,6 +18,8 @@ namespace {
 constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
 // A terminal answers at once; only one that never answers makes the start wait this long.
 constexpr pc::Duration Probe_Limit = std::chrono::milliseconds(500);
+// How long the last picture and the terminal's settings may take to reach a slow terminal.
+constexpr pc::Duration Last_Words = std::chrono::seconds(5);
 
 bool Is_Ctrl_C(const core::InputEvent& e) {
   const auto* key = std::get_if<core::KeyEvent>(&e);
@@ -46,6 +48,8 @@ TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, in
       clock_(own_clock_ ? *own_clock_ : *virtual_clock),
       waiter_(clock_, virtual_clock),
       tty_place_(waiter_.Watch(in_fd, POLLIN)),
+      // The user sees the terminal: however slowly it takes the pictures, it is never given up.
+      out_(out_fd, waiter_, clock_, {}),
       loop_(clock_, waiter_, *this),
       presentation_(presentation),
       tty_(in_fd, out_fd),
@@ -54,7 +58,7 @@ TerminalHost::TerminalHost(const core::Presentation& presentation, int in_fd, in
 TerminalHost::~TerminalHost() {
   if (!active_) return;
   signals::Arm(false);
-  Write(Leave_Sequence());
+  Send_Last(Leave_Sequence());
   tty_.Restore_Settings();
   signals::Uninstall();
 }
@@ -86,6 +90,7 @@ bool TerminalHost::Start(std::string& error) {
 void TerminalHost::Probe_Repeat() {
   RepeatProbe probe(presentation_.charset);
   Write(probe.Query());
+  out_.Flush(clock_.Now() + Probe_Limit);
   const pc::Duration until = clock_.Now() + Probe_Limit;
   while (!probe.Done() && clock_.Now() < until) {
     const short ready = waiter_.Wait_For(tty_place_, until);
@@ -127,7 +132,12 @@ std::string TerminalHost::Leave_Sequence() const {
 }
 
 void TerminalHost::Write(std::string_view bytes) {
-  if (!tty_.Write(bytes)) Hang_Up();
+  out_.Put(bytes, core::OutputQueue::Kind::Aside);
+  if (out_.Gone()) Hang_Up();
+}
+
+bool TerminalHost::Send_Last(std::string_view bytes) {
+  return out_.Put(bytes, core::OutputQueue::Kind::Closing) && out_.Flush(clock_.Now() + Last_Words);
 }
 
 void TerminalHost::Hang_Up() {
@@ -168,14 +178,20 @@ void TerminalHost::Relayout(bool always) {
 }
 
 void TerminalHost::Present(pc::Machine& machine, pc::Duration, bool) {
-  if (too_small_) return;
+  // A terminal slower than the page changes shows the latest page once it has taken the last.
+  if (too_small_ || !out_.Ready_For_Picture()) return;
   const pc::Video& video = machine.video();
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
   shown_generation_ = video.Generation();
   const std::string out =
       core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
-  if (!out.empty()) Write(out);
+  if (!out.empty() && !out_.Put(out, core::OutputQueue::Kind::Picture)) {
+    if (out_.Gone()) Hang_Up();
+    // Too big for the room kept for it: drawn afresh once that room is there.
+    shown_.Forget_All();
+    redraw_ = true;
+  }
   if (sound_opener_ && !quiet_) {
     sound_search_ = std::make_unique<core::BackgroundSound>(std::move(sound_opener_));
     speaker_output_ = sound_search_.get();
@@ -207,7 +223,7 @@ void TerminalHost::Take_Speaker(pc::Machine& machine) {
 
 void TerminalHost::Suspend() {
   signals::Arm(false);
-  Write(Leave_Sequence());
+  Send_Last(Leave_Sequence());
   tty_.Restore_Settings();
   signals::Stop_Self();
   // Continued: the shell may have changed the terminal meanwhile; set it up afresh.
@@ -263,6 +279,8 @@ std::optional<pc::Duration> TerminalHost::Next_Turn(const pc::Machine& machine,
 
 void TerminalHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   if (waiter_.Failed()) Hang_Up();
+  out_.After_Wait();
+  if (out_.Gone()) Hang_Up();
   const short ready = waiter_.Ready(tty_place_);
   if (ready & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
     Read_Input((ready & (POLLERR | POLLNVAL)) != 0);
@@ -277,7 +295,7 @@ void TerminalHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
 }
 
 void TerminalHost::Swallow_Input(pc::Duration limit) {
-  if (!tty_.Write("\x1b[6n")) return;
+  if (!Send_Last("\x1b[6n")) return;
   const pc::Duration until = clock_.Now() + limit;
   std::string seen;
   while (clock_.Now() < until) {
@@ -303,7 +321,7 @@ void TerminalHost::Finish(const pc::Machine& machine) {
   const pc::Video& video = machine.video();
   out += core::Render_Exit_Picture(video.Text_Page(), core::Cursor_Of(video), presentation_,
                                    layout_.columns);
-  if (tty_.Write(out)) Swallow_Input(Swallow_Limit);
+  if (Send_Last(out)) Swallow_Input(Swallow_Limit);
   tty_.Restore_Settings();
   signals::Uninstall();
   active_ = false;

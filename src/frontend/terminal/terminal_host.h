@@ -13,6 +13,7 @@
 #include "frontend/core/loop/host_clock.h"
 #include "frontend/core/loop/host_loop.h"
 #include "frontend/core/loop/input_feed.h"
+#include "frontend/core/loop/output_queue.h"
 #include "frontend/core/loop/poll_waiter.h"
 #include "frontend/core/sound/background_sound.h"
 #include "frontend/core/sound/bell_limiter.h"
@@ -70,7 +71,11 @@ class TerminalHost : public pc::Host, private core::HostPort {
                                         pc::Duration now) const override;
   void Take_Input(pc::Duration now, core::InputFeed& feed) override;
 
+  // Output goes through the queue: a terminal that takes it slowly, or that the parent left
+  // non-blocking, makes the program wait for it in the loop, never in a write.
   void Write(std::string_view bytes);
+  // Queues `bytes` after everything else and waits a while for all of it to go; false if not.
+  bool Send_Last(std::string_view bytes);
   std::string Enter_Sequence() const;
   std::string Leave_Sequence() const;
   void Enter_Screen();
@@ -90,6 +95,7 @@ class TerminalHost : public pc::Host, private core::HostPort {
   core::PollWaiter waiter_;
   std::size_t tty_place_ = 0;
   std::size_t wake_place_ = 0;
+  core::OutputQueue out_;
   core::HostLoop loop_;
   core::Presentation presentation_;
   core::Tty tty_;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "frontend/door/door_wire.h"
+#include "frontend/vt_cells.h"
 #include "frontend/vt_model.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
@@ -65,13 +66,13 @@ class DoorHostTest : public ::testing::Test {
     ASSERT_EQ(::write(caller_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
-  // What the door sent so far.
-  std::string Received() {
+  // What the door sent so far, or its next `most` bytes.
+  std::string Received(std::size_t most = SIZE_MAX) {
     std::string out;
     char buffer[65536];
     pollfd fd{caller_, POLLIN, 0};
-    while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = ::read(caller_, buffer, sizeof buffer);
+    while (out.size() < most && ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = ::read(caller_, buffer, std::min(sizeof buffer, most - out.size()));
       if (n <= 0) break;
       out.append(buffer, static_cast<std::size_t>(n));
     }
@@ -266,6 +267,48 @@ TEST_F(DoorHostTest, ACallerWhoStopsReadingIsHungUpWithoutBlockingTheDoor) {
   EXPECT_GE(clock_.Now(), 60s);
   EXPECT_LE(clock_.Now(), 70s);
   EXPECT_GE(pictures, 59);
+}
+
+// A caller on a narrow line who reads slowly but steadily gets the latest picture whole without
+// typing a key, and is never taken for one who stopped reading.
+TEST_F(DoorHostTest, ASlowCallerWhoKeepsReadingGetsThePictureWholeWithoutAKey) {
+  const int window = 2048;
+  ASSERT_EQ(::setsockopt(door_, SOL_SOCKET, SO_SNDBUF, &window, sizeof window), 0);
+  ASSERT_EQ(::setsockopt(caller_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  frontend::door::DoorTimes times;
+  times.stalled_output = 5s;
+  Open_On_Virtual_Time({}, times);
+  constexpr std::size_t Per_Second = 960;
+  std::string wire;
+  EXPECT_EQ(Run([&] {
+              // Pictures that change all over, faster than the caller takes them.
+              for (std::uint8_t n = 0; n < 5; ++n) {
+                for (int row = 0; row < 25; ++row)
+                  for (int column = 0; column < 80; ++column)
+                    machine_->video().Put_Cell(column, row,
+                                               static_cast<std::uint8_t>('A' + (n + column) % 26),
+                                               static_cast<std::uint8_t>((n + row) % 7 + 1));
+                machine_->Delay(1s);
+                wire += Received(Per_Second);
+              }
+              // The page stands still while the caller reads on.
+              for (int second = 0; second < 300; ++second) {
+                machine_->Delay(1s);
+                wire += Received(Per_Second);
+              }
+            }),
+            std::nullopt);
+  EXPECT_FALSE(host_->Hung_Up());
+  bool lone = false;
+  vt::Screen screen(80, 25);
+  screen.Feed(test::Cp437_To_Utf8(test::Telnet_Data(wire, lone)));
+  int wrong = 0;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80 - (row == 24); ++column)  // the last cell is never written
+      if (screen.At(column, row).ch != static_cast<char32_t>('A' + (4 + column) % 26) ||
+          screen.At(column, row).pen.fore != test::Ansi((4 + row) % 7 + 1))
+        ++wrong;
+  EXPECT_EQ(wrong, 0) << wire.size() << " bytes; last row: " << screen.Row_Text(24);
 }
 
 constexpr std::string_view Cterm_Answer = "\x1b[=67;84;101;114;109;1;316c";

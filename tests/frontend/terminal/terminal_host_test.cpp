@@ -1,6 +1,7 @@
 // The terminal's host on a pseudo-terminal of the test's own, on virtual time.
 #include "frontend/terminal/terminal_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "frontend/terminal/terminal_profile.h"
+#include "frontend/vt_model.h"
 
 namespace {
 
@@ -74,6 +76,45 @@ TEST_F(TerminalHostTest, AnUnknownSizeIsRedrawnWhenTheRealOneArrives) {
         << columns << "x" << rows << ": " << sent.size() << " bytes";
   }
   host.Finish(machine);
+}
+
+// A terminal that the parent left non-blocking and that takes the pictures slower than they
+// come: the program waits for it instead of taking it for gone, shows the latest picture whole,
+// and leaves the terminal's flags as they were.
+TEST_F(TerminalHostTest, ATerminalLeftNonBlockingIsWaitedForAndGetsTheLatestPicture) {
+  ASSERT_EQ(::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK), 0);
+  const int flags = ::fcntl(slave_, F_GETFL);
+  Resize(80, 25);
+  frontend::core::Presentation p;
+  p.repeat = frontend::core::Repeat::None;
+  p.mouse = false;
+  frontend::terminal::TerminalHost host(p, slave_, slave_, clock_);
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  auto letter = [](int n, int column) { return static_cast<char>('A' + (n + column) % 26); };
+  // Far more than the terminal holds, while nobody reads it.
+  constexpr int Pictures = 40;
+  for (int n = 0; n < Pictures; ++n) {
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column)
+        machine.video().Put_Cell(column, row, static_cast<std::uint8_t>(letter(n, column)),
+                                 static_cast<std::uint8_t>((n + row) % 7 + 1));
+    machine.Delay(10ms);
+  }
+  std::string sent;
+  for (int turn = 0; turn < 1000; ++turn) {
+    sent += Sent();
+    machine.Delay(10ms);
+  }
+  sent += Sent();
+  vt::Screen screen(80, 25);
+  screen.Feed(sent);
+  std::string expected;
+  for (int column = 0; column < 80; ++column) expected += letter(Pictures - 1, column);
+  for (int row : {0, 12, 24}) EXPECT_EQ(screen.Row_Text(row), expected) << row;
+  host.Finish(machine);
+  EXPECT_EQ(::fcntl(slave_, F_GETFL), flags);
 }
 
 }  // namespace
