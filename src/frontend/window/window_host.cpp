@@ -177,7 +177,10 @@ void WindowHost::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_cell_.reset();
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointer_cell_.reset();
+        pointer_at_.reset();
+      }
       dirty_ = true;
       break;
     case SDL_KEYDOWN:
@@ -191,9 +194,15 @@ void WindowHost::Handle(const SDL_Event& event) {
       for (const auto& key : Keys_Of_Text(event.text.text, SDL_GetModState()))
         loop_.Feed().Add(key);
       break;
-    case SDL_MOUSEMOTION:
-      Mouse_Event(Kind::Move, 0, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      // A window that comes up under a pointer that stands still is told where it is, as if it
+      // had moved there; the pointer is over the window only once it moves over it (or clicks).
+      const std::pair at{event.motion.x, event.motion.y};
+      const bool moved = pointer_at_ && *pointer_at_ != at;
+      pointer_at_ = at;
+      if (moved || pointer_cell_) Mouse_Event(Kind::Move, 0, at.first, at.second);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       Mouse_Event(Kind::Press, event.button.button, event.button.x, event.button.y);
       break;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "frontend/core/loop/host_clock.h"
 #include "frontend/core/loop/host_loop.h"
@@ -103,6 +104,7 @@ class WindowHost : public core::WindowSession, private core::HostPort {
   bool closed_ = false;
   bool pointer_hidden_ = false;
   std::optional<core::Cell> pointer_cell_;  // under the window system's pointer, if it is over us
+  std::optional<std::pair<int, int>> pointer_at_;  // where the window system last said it was
   pc::Duration last_poll_{0};
 };
 

@@ -195,9 +195,18 @@ TEST_F(WindowHostTest, ThePointerIsDrawnWhereAClickActs) {
   const auto point = [&](int column, int row) {
     return std::pair{picture.x + picture.w * column / 80 + 3, picture.y + picture.h * row / 25 + 3};
   };
-  // The program puts its pointer in the middle, as a pop-up does; the window's pointer is
+  // The window came up under the host's pointer, which has not moved: no block anywhere.
+  auto [x, y] = point(20, 20);
+  Push_Mouse(SDL_MOUSEMOTION, x, y);
+  Push_Mouse(SDL_MOUSEMOTION, x, y);
+  machine.mouse().Set_Position(40 * 8, 12 * 8);
+  machine.Wait_For_Input(machine.clock().Now() + 100ms);
+  machine.Delay(20ms);
+  EXPECT_FALSE(Pointer_Drawn_At(host, 20, 20));
+  EXPECT_FALSE(Pointer_Drawn_At(host, 40, 12));
+  // The program puts its pointer in the middle, as a pop-up does; the window's pointer moves
   // elsewhere, and the block is drawn where it is.
-  auto [x, y] = point(5, 5);
+  std::tie(x, y) = point(5, 5);
   Push_Mouse(SDL_MOUSEMOTION, x, y);
   machine.Wait_For_Input(machine.clock().Now() + 100ms);
   machine.mouse().Set_Position(40 * 8, 12 * 8);

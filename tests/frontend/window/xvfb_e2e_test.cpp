@@ -99,16 +99,21 @@ std::array<double, 3> Mean(const std::vector<std::uint32_t>& px, int stride, dou
   return sum;
 }
 
+// Cells of the page, 0-based: the whole page unless said.
+struct Cells {
+  int column = 0, row = 0, columns = 80, rows = 25;
+};
+
 // How many parts of the picture differ from the expected picture, comparing the mean colours
 // of each cell's quarters (left and right, upper and lower), fine enough to tell a slanted
-// capital from an upright one.
-int Differing_Parts(const Shot& shot, const TextRaster& expected) {
+// capital from an upright one. Smoothing can make a few of a thin glyph's quarters differ.
+int Differing_Parts(const Shot& shot, const TextRaster& expected, Cells cells = {}) {
   const frontend::core::Rect pic = frontend::core::Fit_Picture(shot.width, shot.height);
   const double sx = static_cast<double>(pic.w) / expected.Width();
   const double sy = static_cast<double>(pic.h) / expected.Height();
   int differing = 0;
-  for (int row = 0; row < 25 * 2; ++row) {
-    for (int col = 0; col < 80 * 2; ++col) {
+  for (int row = cells.row * 2; row < (cells.row + cells.rows) * 2; ++row) {
+    for (int col = cells.column * 2; col < (cells.column + cells.columns) * 2; ++col) {
       // 4.5 by 8 pixels of the page, less a pixel of blur at each side on the screen.
       const double x0 = col * 4.5, x1 = x0 + 4.5, y0 = row * 8.0, y1 = y0 + 8.0;
       const auto want = Mean(expected.Pixels(), expected.Width(), x0, y0, x1, y1);
@@ -189,7 +194,7 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
                     .c_str());
     shot = Parse_Xwd(Read_File(x.dir / "shot.xwd"));
     differing = shot ? Differing_Parts(*shot, expected) : -1;
-    return shot && differing >= 0 && differing <= 4;  // the mouse pointer's cell may differ
+    return shot && differing >= 0 && differing <= 4;  // smoothing may turn a few quarters
   });
   EXPECT_TRUE(shown) << differing << " parts differ";
   ASSERT_TRUE(shot);
@@ -226,6 +231,60 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   const auto down = test::Pitch_Profile(falling, 0, falling.size(), 5, rate);
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end())) << up.front() << " .. " << up.back();
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << down.front() << " .. " << down.back();
+}
+
+// The about box as the window shows it when the host's pointer never moved over the window
+// (which came up under it, in the middle of the screen): the page alone, no pointer block on
+// the cell in the middle of it.
+TEST(WindowXvfb, AMessageBoxShowsNoPointerWhileTheHostPointerNeverCameOverTheWindow) {
+  if (!Have("Xvfb") || !Have("xwd") || !Have("xdotool"))
+    GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+  Xvfb x;
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  test::Rig rig;
+  shell::Program program(rig.machine);
+  TextRaster menu(true), expected(true);
+  rig.script.Then([&] { menu.Draw(rig.machine.video(), rig.machine.char_generator(), {}); })
+      .Key(pc::keys::Alt('a'))
+      .Then([&] {
+        // The driver's pointer is shown, in the middle of the page, where the box has text.
+        ASSERT_TRUE(rig.machine.mouse().Pointer_Shown());
+        expected.Draw(rig.machine.video(), rig.machine.char_generator(), {});
+      })
+      .Key(pc::keys::Esc)
+      .Key(pc::keys::Alt('x'));
+  rig.Run([&] { program.Run(); });
+
+  Start_In_Window(x, "SDL_AUDIODRIVER=dummy");
+  int differing = -1;
+  std::optional<Shot> shot;
+  const auto shot_differs_from = [&](const TextRaster& want) {
+    std::system(("DISPLAY=" + x.display + " xwd -silent -name VKCAppGen >" +
+                 (x.dir / "shot.xwd").string() + " 2>/dev/null")
+                    .c_str());
+    shot = Parse_Xwd(Read_File(x.dir / "shot.xwd"));
+    return differing = shot ? Differing_Parts(*shot, want) : -1;
+  };
+  // The menu is up (but for the pointer's cell, in the old way of drawing it) ...
+  ASSERT_TRUE(Eventually([&] {
+    const int d = shot_differs_from(menu);
+    return d >= 0 && d <= 4;
+  })) << differing
+      << " parts differ from the menu";
+  // ... and Alt-A opens the box, with no pointer on it.
+  std::system(("DISPLAY=" + x.display + " xdotool key alt+a >/dev/null 2>&1").c_str());
+  const bool shown = Eventually(
+      [&] {
+        const int d = shot_differs_from(expected);
+        return d >= 0 && d <= 8;
+      },
+      20s);
+  ASSERT_TRUE(shown) << differing << " parts differ from the about box";
+  // The middle cell, where the driver's pointer is (the "u" of a name), shows as on the page;
+  // the pointer's block would have turned every quarter of it.
+  EXPECT_EQ(Differing_Parts(*shot, expected, {39, 11, 3, 3}), 0);
+  std::system(("kill -TERM $(cat " + (x.dir / "pid").string() + ")").c_str());
+  ASSERT_TRUE(Eventually([&] { return !Read_File(x.dir / "rc").empty(); }, 30s));
 }
 
 // An X server that goes away ends the program with a line that says so, whatever it was doing

@@ -6,6 +6,12 @@
 namespace frontend::core {
 
 std::optional<int> WindowFrontEnd::Start() {
+  // Without a display the window libraries look for other ways to show a window, say what
+  // they miss on the way, and may find one that shows nothing anywhere.
+  if (const std::string problem = Display_Problem(); !problem.empty()) {
+    std::fprintf(stderr, "vkcappgen: %s\n", problem.c_str());
+    return 2;
+  }
   std::string error;
   bool missing = false;
   const WindowModule* module = Load_Window_Module(error, missing);

@@ -14,7 +14,8 @@ class WindowFrontEnd : public FrontEnd {
  public:
   explicit WindowFrontEnd(const WindowOptions& options) : options_(options) {}
 
-  // Exit code 2 when the build has no window module, 1 when there is no window system.
+  // Exit code 2 when there is no display to show a window on or the build has no window
+  // module, 1 when the window cannot be opened.
   std::optional<int> Start() override;
   pc::ProgramEnd Run(const Program& program) override;
   void Finish() override;

@@ -62,6 +62,12 @@ const WindowModule* Load_Window_Module(std::string& error, bool& missing) {
   return entry();
 }
 
+std::string Display_Problem() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return {};
+  return "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 bool Sound_Device_May_Exist() {
   if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
   if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;

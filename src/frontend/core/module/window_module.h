@@ -57,6 +57,11 @@ inline constexpr const char* Window_Module_File = "vkcappgen-sdl.so";
 // `missing` tells the first from the others.
 const WindowModule* Load_Window_Module(std::string& error, bool& missing);
 
+// Empty when there is a display to open a window on (an X display or a Wayland compositor named
+// by DISPLAY or WAYLAND_DISPLAY, or a window driver asked for by name in SDL_VIDEODRIVER); else
+// a line that says there is none.
+std::string Display_Problem();
+
 // Whether a sound device may be there to open: an ALSA playback device, a sound server's
 // socket, or a sound driver asked for by name. Cheap, so that a machine with none (a server, a
 // container) never loads the sound libraries at all.

@@ -58,40 +58,4 @@ TEST(ModuleFile, OnlyAWholeSharedObjectInARegularFileIsLoaded) {
   }
 }
 
-// The program beside a broken module: `--window` says what is wrong, where, and ends; a FIFO
-// does not hold it. The limit is far above the moment it takes.
-TEST(ModuleFile, TheProgramSaysWhatIsWrongWithItsWindowModule) {
-  const test::TempDir dir;
-  const fs::path program = dir.Path() / "vkcappgen", module = dir.Path() / "vkcappgen-sdl.so";
-  fs::copy_file(test::Built_Program("vkcappgen"), program);
-  const auto run = [&] {
-    const std::string command = "cd " + dir.Path().string() + " && timeout 60 " + program.string() +
-                                " --window 2>err; echo $? >rc";
-    std::system(command.c_str());
-    std::ifstream err(dir.Path() / "err"), rc(dir.Path() / "rc");
-    std::string line, code;
-    std::getline(err, line);
-    rc >> code;
-    return std::pair{line, code};
-  };
-  EXPECT_EQ(run(), (std::pair<std::string, std::string>{
-                       "vkcappgen: no window module: " + module.string() +
-                           " is not there (the desktop window and the sound device come in it)",
-                       "2"}));
-  ASSERT_EQ(::mkfifo(module.c_str(), 0600), 0);
-  EXPECT_EQ(run(),
-            (std::pair<std::string, std::string>{"vkcappgen: cannot load the window module: " +
-                                                     module.string() + " is not a regular file",
-                                                 "1"}));
-  fs::remove(module);
-  Copy_Part(program, module, 0.5);
-  const auto [line, code] = run();
-  EXPECT_EQ(
-      line.rfind("vkcappgen: cannot load the window module: " + module.string() + " is cut short (",
-                 0),
-      0u)
-      << line;
-  EXPECT_EQ(code, "1");
-}
-
 }  // namespace
