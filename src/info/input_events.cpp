@@ -66,7 +66,8 @@ InputEvent InputReader::Key_Event() {
   held_ = false;
   const pc::KeyWord word = *(enhanced_ ? kb.Read_Enhanced() : kb.Read_Standard());
   // A character of E0h counts as an extended key even when it was typed on the keypad.
-  if (word.character != 0 && word.character != 0xE0) return word.character;
+  if (word.character != 0 && word.character != 0xE0)
+    return stand_in_ ? stand_in_(word.character) : word.character;
   InputEvent e = static_cast<InputEvent>(event::Extended + word.scan);
   if (e >= event::Home && e <= event::Del) {
     const std::uint8_t flags = kb.Shift_Flags();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace pc {
 class Machine;
@@ -82,6 +83,10 @@ class InputReader {
   int Mouse_Column() const { return column_; }
   int Mouse_Row() const { return row_; }
   InputEvent Last_Event() const { return last_event_; }
+  // The event a typed character stands for: given the character's event, the one it is read
+  // as (the same for none). Until it is set, every key is itself.
+  using StandIn = std::function<InputEvent(InputEvent typed)>;
+  void Set_Stand_In(StandIn stand_in) { stand_in_ = std::move(stand_in); }
 
   bool Enhanced_Keyboard() const { return enhanced_; }
   bool Mouse_Present() const { return mouse_present_; }
@@ -119,6 +124,7 @@ class InputReader {
   bool held_ = false;  // the last event was a button that may still be held
   std::uint32_t last_mouse_ticks_ = 0;
   int wheel_left_ = 0;  // notches read from the driver, not yet reported
+  StandIn stand_in_;
 };
 
 // Whether this event came from the mouse buttons.

@@ -31,6 +31,10 @@ bool KeyReader::Take_Key(KeyCode& code) {
     if (!extended) {
       code = word->character;
       extended_ = false;
+      if (const KeyCode command = stand_in_ ? stand_in_(code) : 0) {
+        code = command;
+        extended_ = true;
+      }
       return true;
     }
     if (Extended_Key_Code(word->scan, code)) {

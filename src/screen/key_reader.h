@@ -33,6 +33,10 @@ class KeyReader {
   bool Extended_Key() const { return extended_; }
 
   void Set_Key_Hook(KeyHook hook) { hook_ = std::move(hook); }
+  // A command key that a typed character stands for: given the character, the code of the
+  // extended key it is read as, or 0 to keep it a character. Asked before the hook.
+  using StandIn = std::function<KeyCode(KeyCode typed)>;
+  void Set_Stand_In(StandIn stand_in) { stand_in_ = std::move(stand_in); }
   // How many columns the mouse must move before a left or right move is reported.
   void Set_Mouse_Threshold(int columns) { threshold_ = columns < 1 ? 1 : columns; }
   int Mouse_Threshold() const { return threshold_; }
@@ -50,6 +54,7 @@ class KeyReader {
   int threshold_ = 1;
   int wheel_left_ = 0;  // notches read from the driver, not yet given as keys
   KeyHook hook_;
+  StandIn stand_in_;
 };
 
 }  // namespace screen

@@ -42,6 +42,7 @@ void Run_Intro(const IntroServices& s) {
   Cursor_Off(s.screen);
   if (!s.screen.Has_EGA_VGA()) Refuse_To_Run(s);
   s.console.Clr_Scr();
+  if (!s.notice.empty()) s.screen.Put_Text(1, 1, 7, 0, s.notice);
   Speaker_Sweep(s.machine, 400, 100, 2);
   s.console.Goto_XY(1, 7);
   Write_Parts(s.console, {{"iNiTiALiZi", 8}, {"N", 11}, {"G...", 3}});

@@ -2,6 +2,8 @@
 // with a message screen), two lines of intro with speaker sweeps, and the program's own font.
 #pragma once
 
+#include <string_view>
+
 #include "pc/machine.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -14,6 +16,8 @@ struct IntroServices {
   screen::TextScreen& screen;
   screen::Console& console;
   CharacterFont& font;
+  // A line of the run's own shown at the top of the screen as the intro begins; none if empty.
+  std::string_view notice = {};
 };
 
 // Returns only with an EGA or VGA present, the custom font loaded and the cursor visible;

@@ -7,6 +7,7 @@
 #include "info/text_viewer.h"
 #include "pc/program_end.h"
 #include "shell/cursor_shapes.h"
+#include "shell/door_keys.h"
 #include "shell/fault_drill.h"
 #include "shell/intro.h"
 #include "text/cp437.h"
@@ -14,7 +15,26 @@
 namespace shell {
 
 namespace {
+
 constexpr screen::KeyCode Fault_Drill_Key = 140;  // F12
+
+// A door's caller's keys for the viewer, while it is open.
+class ViewerKeys {
+ public:
+  ViewerKeys(info::InputReader& input, bool door) : input_(input), door_(door) {
+    if (door_) input_.Set_Stand_In(Door_Viewer_Event);
+  }
+  ~ViewerKeys() {
+    if (door_) input_.Set_Stand_In(nullptr);
+  }
+  ViewerKeys(const ViewerKeys&) = delete;
+  ViewerKeys& operator=(const ViewerKeys&) = delete;
+
+ private:
+  info::InputReader& input_;
+  bool door_;
+};
+
 }  // namespace
 
 Program::Program(pc::Machine& machine, Places places)
@@ -33,11 +53,12 @@ Program::Program(pc::Machine& machine, Places places)
 }
 
 void Program::Set_Door(const DoorSession&) {
+  door_ = true;
   forms_.Set_Others_Files(forms::UploadFolder::Others::Keep);
 }
 
 void Program::Run() {
-  Run_Intro({machine_, screen_, console_, font_});
+  Run_Intro({machine_, screen_, console_, font_, door_ ? Door_Keys_Line : ""});
   Main_Loop();
 }
 
@@ -46,6 +67,11 @@ void Program::Main_Loop() {
   pick_ = 1;
   Setup_Main_Menu();
   console_.Clr_Scr();
+  if (door_) {
+    keys_.Set_Stand_In([this](screen::KeyCode typed) {
+      return Door_Key(fields_.HotkeyContext() == 1 ? KeyPlace::Main_Menu : KeyPlace::Form, typed);
+    });
+  }
   for (;;) {
     fields_.Activate_Table(1);
     keys_.Set_Key_Hook([this](screen::KeyCode& key) { Main_Hotkeys(key); });
@@ -96,8 +122,11 @@ void Program::Main_Hotkeys(screen::KeyCode& key) {
   if (key == screen::key::F1) info::Show_Main_Help(pop_ups_);
   if (key == screen::key::Alt_X) Exit_Program();
   if (key == screen::key::Alt_A) info::Show_About_Box(pop_ups_);
-  if (key == screen::key::Alt_N) info::Show_News(pop_ups_, places_.text_dir.string());
-  if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_, places_.text_dir.string());
+  if (key == screen::key::Alt_N || key == screen::key::Alt_R) {
+    const ViewerKeys viewer_keys(input_, door_);
+    if (key == screen::key::Alt_N) info::Show_News(pop_ups_, places_.text_dir.string());
+    if (key == screen::key::Alt_R) info::Show_Rules(pop_ups_, places_.text_dir.string());
+  }
   if (key == Fault_Drill_Key && !fault_drill_.empty())
     Run_Fault_Drill(fault_drill_, fields_, pop_ups_, machine_.heap());
 }

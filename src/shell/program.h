@@ -74,6 +74,7 @@ class Program {
   SavedFiles saved_;
   std::int16_t pick_ = 1;
   std::int16_t code_ = 0;
+  bool door_ = false;
 };
 
 }  // namespace shell
