@@ -53,8 +53,8 @@ TEST(DoorOptions, MistakesAreOneLineAndCodeTwo) {
 TEST(DoorOptions, HelpShowsASysopBothCommandLinesAndADropFile) {
   const std::string help = Parse_Command_Line({"vkcappgen", "--help"}).out;
   for (std::string_view part :
-       {"--door FILE", "--idle-minutes N", "--upload-dir DIR", "--text-dir DIR",
-        "vkcappgen --door /bbs/node1/door32.sys --upload-dir /bbs/uploads\n",
+       {"--door FILE", "--idle-minutes N", "--upload-dir DIR", "--text-dir DIR", "Ctrl-W for F10",
+        "ZipZ~2-cod.vkc", "vkcappgen --door /bbs/node1/door32.sys --upload-dir /bbs/uploads\n",
         "vkcappgen --door /bbs/node2/DOOR32.SYS --upload-dir /bbs/up --text-dir /bbs/t\n",
         "  2\n  5\n  38400\n  The Board 1.0\n  17\n  Zip Zap\n  ZipZap\n  50\n  45\n  1\n  3\n"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
