@@ -47,6 +47,8 @@ class Program {
   const menu::MenuRecord& Main_Menu() const { return main_menu_; }
   std::int16_t Pick() const { return pick_; }
   const fields::FieldEditor& Field_Editor() const { return fields_; }
+  // Where text goes: the whole screen, or the inside of the pop-up window drawn last.
+  const screen::Console& Console() const { return console_; }
   // A fault drill for F12 on the main menu (see fault_drill.h); empty for none.
   void Set_Fault_Drill(std::string name) { fault_drill_ = std::move(name); }
   // Serves a board's caller from now on (see door_session.h).

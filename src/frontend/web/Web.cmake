@@ -22,7 +22,7 @@ target_link_options(vkcappgen_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
 
 # The page's own files go beside the program.
-set(VKC_WEB_PAGE_FILES index.html page.css page.js speaker.js)
+set(VKC_WEB_PAGE_FILES index.html page.css page.js touch.js answers.js speaker.js)
 foreach(name IN LISTS VKC_WEB_PAGE_FILES)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${name} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
 endforeach()

@@ -31,6 +31,15 @@ EM_JS(void, vkc_page_show,
 
 EM_JS(void, vkc_page_show_text, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
 
+EM_JS(void, vkc_page_say, (const char* utf8), { Module.page.say(UTF8ToString(utf8)); });
+
+EM_JS(void, vkc_page_keep_answers, (const char* name, const char* record),
+      { Module.page.keepAnswers(UTF8ToString(name), UTF8ToString(record)); });
+
+EM_JS(int, vkc_page_answers_size, (), { return lengthBytesUTF8(Module.page.answersToFill()); });
+EM_JS(void, vkc_page_answers, (char* out, int size),
+      { stringToUTF8(Module.page.answersToFill(), out, size); });
+
 EM_JS(void, vkc_page_hide_pointer, (int hidden), { Module.page.hidePointer(hidden != 0); });
 
 EM_JS(int, vkc_page_audio_rate, (), { return Module.page.audio.rate(); });
@@ -79,6 +88,21 @@ void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, 
 
 void Show_Text(const std::string& utf8) {
   vkc_page_show_text(utf8.c_str());
+}
+
+void Say(const std::string& utf8) {
+  vkc_page_say(utf8.c_str());
+}
+
+void Keep_Answers(const std::string& name, const std::string& record) {
+  vkc_page_keep_answers(name.c_str(), record.c_str());
+}
+
+std::string Answers_To_Fill() {
+  std::string record(static_cast<std::size_t>(vkc_page_answers_size()) + 1, '\0');
+  vkc_page_answers(record.data(), static_cast<int>(record.size()));
+  record.pop_back();
+  return record;
 }
 
 void Hide_Pointer(bool hidden) {

@@ -27,6 +27,13 @@ void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, 
 // What the picture says, in UTF-8, one line per row: the canvas's own text, for whatever reads
 // the page rather than looks at it (a screen reader, a test).
 void Show_Text(const std::string& utf8);
+// What matters on the screen now, in words, for the page's text copy that a screen reader reads.
+void Say(const std::string& utf8);
+// Keeps the open form's answers in the browser's storage (`name`: the kind of application, for
+// the offer to have them back; `record`: form_filling.h's record); an empty record forgets them.
+void Keep_Answers(const std::string& name, const std::string& record);
+// The record the applicant chose to have typed back after a reload; empty for none.
+std::string Answers_To_Fill();
 // Whether the browser's own pointer is hidden over the picture, while the PC draws its own.
 void Hide_Pointer(bool hidden);
 

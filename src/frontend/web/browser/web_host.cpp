@@ -42,7 +42,10 @@ void PageWaiter::Wait(std::optional<pc::Duration> until) {
 }
 
 WebHost::WebHost(const PageOptions& options, std::filesystem::path upload_dir)
-    : options_(options), upload_dir_(std::move(upload_dir)), canvas_(!options.eight_dot) {
+    : options_(options),
+      upload_dir_(std::move(upload_dir)),
+      canvas_(!options.eight_dot),
+      answers_(page::Answers_To_Fill()) {
   if (!options_.quiet) {
     if (const int rate = page::Audio_Rate(); rate > 0)
       speaker_.emplace(static_cast<core::SampleQueue&>(*this), rate);
@@ -57,10 +60,16 @@ void WebHost::Take_Speaker(pc::Machine& machine) {
 void WebHost::Present(pc::Machine& machine, pc::Duration now, bool for_input) {
   Draw(machine, now);
   // A saved file is offered once the program waits for the applicant again.
-  if (for_input) Offer_Saved_Files();
+  if (!for_input) return;
+  Offer_Saved_Files();
+  if (!program_) return;
+  reader_.Update(*program_, machine.video());
+  const std::vector<core::KeyEvent> keys = answers_.Turn(*program_, machine.video());
+  keys_to_type_.insert(keys_to_type_.end(), keys.begin(), keys.end());
 }
 
 std::optional<pc::Duration> WebHost::Next_Turn(const pc::Machine& machine, pc::Duration now) const {
+  if (!keys_to_type_.empty()) return now;
   std::optional<pc::Duration> next = overlay_.Next_Change(machine, now);
   if (speaker_) {
     // The sound's own times are the machine's, which may be ahead of the host's.
@@ -72,6 +81,8 @@ std::optional<pc::Duration> WebHost::Next_Turn(const pc::Machine& machine, pc::D
 }
 
 void WebHost::Take_Input(pc::Duration, core::InputFeed& feed) {
+  for (const core::KeyEvent& key : keys_to_type_) feed.Add(key);
+  keys_to_type_.clear();
   int fields[5] = {};
   for (page::EventKind kind; (kind = page::Next_Event(fields)) != page::EventKind::Nothing;) {
     switch (kind) {

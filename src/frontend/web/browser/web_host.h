@@ -14,10 +14,13 @@
 #include "frontend/core/raster/picture_fit.h"
 #include "frontend/core/raster/vga_overlay.h"
 #include "frontend/core/sound/queued_speaker.h"
+#include "frontend/web/browser/page_answers.h"
 #include "frontend/web/browser/page_canvas.h"
+#include "frontend/web/browser/page_reader.h"
 #include "frontend/web/page_options.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "shell/program.h"
 
 namespace frontend::web {
 
@@ -48,6 +51,9 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
   }
+  // The program the host runs, whose screens the page's text copy and kept answers follow;
+  // null once it is gone.
+  void Watch(const shell::Program* program) { program_ = program; }
   // Shows the last picture, queues the last sound and offers a file saved last.
   void Finish(pc::Machine& machine);
   // Keeps the last picture on the page until the applicant asks to start again.
@@ -81,6 +87,10 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   bool pointer_hidden_ = false;
   std::optional<core::Cell> pointer_cell_;      // under the browser's pointer, while it is over us
   std::map<std::string, std::string> offered_;  // the files offered so far, with their bytes
+  const shell::Program* program_ = nullptr;
+  PageReader reader_;
+  PageAnswers answers_;
+  std::vector<core::KeyEvent> keys_to_type_;  // kept answers typed back, at the next turn
 };
 
 }  // namespace frontend::web

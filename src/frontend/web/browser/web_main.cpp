@@ -50,8 +50,10 @@ void Run_Until_Restart(const web::PageOptions& options) {
   pc::ProgramEnd end{0};
   try {
     shell::Program program(machine, {Upload_Dir, Text_Dir});
+    host.Watch(&program);
     program.Run();
   } catch (pc::ProgramEnd& ended) {
+    host.Watch(nullptr);
     end = std::move(ended);
   }
   host.Finish(machine);

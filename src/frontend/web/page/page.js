@@ -16,6 +16,7 @@ const context = canvas.getContext('2d', { alpha: false });
 const line = document.getElementById('line');
 const fileList = document.getElementById('files');
 const fullScreenButton = document.getElementById('full-screen');
+const reader = document.getElementById('reader');
 
 // The PC's page at its own size, and enlarged pixel for pixel before the last, smoothed step.
 const pageCanvas = document.createElement('canvas');
@@ -84,9 +85,10 @@ const textFiles = Promise.all(
   )
 );
 
-function setLine(text, action) {
+// The line under the picture, with buttons after it: [{label, run}].
+function setLine(text, ...actions) {
   line.textContent = text;
-  if (action) {
+  for (const action of actions) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = action.label;
@@ -125,14 +127,21 @@ const audio = {
   sink: null,
   end: 0, // the context's time at which what is queued has played
   ready: Promise.resolve(),
-  // Called from a key or click: only then may a page start its sound.
+  // Called from a key, a click or a tap: only then may a page start its sound. Some browsers
+  // start it only for a sound begun in that same moment, so a moment of silence is played.
   start() {
     if (this.context) {
       if (this.context.state === 'suspended') this.context.resume();
       return this.ready;
     }
     try {
-      this.context = new AudioContext();
+      const Context = window.AudioContext || window.webkitAudioContext;
+      this.context = new Context();
+      const silence = this.context.createBufferSource();
+      silence.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
+      silence.connect(this.context.destination);
+      silence.start(0);
+      if (this.context.state === 'suspended') this.context.resume();
     } catch (e) {
       return this.ready;
     }
@@ -183,6 +192,33 @@ const audio = {
   },
 };
 
+// The title card's line: how to start, with a button that starts the sound on every browser
+// (a tap on a canvas does not everywhere), and answers kept from a form a reload cut short.
+let answersChosen = ''; // the kept answers to type back, once the applicant chose so
+function offerStart() {
+  const start = { label: quiet ? 'Start' : 'Start with sound', run: begin };
+  const kept = keptAnswers.kept();
+  if (!kept) return setLine('Press a key or tap the picture to start.', start);
+  setLine(
+    'Your answers to the ' + kept.name + ' form from before are kept.',
+    {
+      label: 'Fill them in',
+      run: () => {
+        answersChosen = kept.record;
+        begin();
+      },
+    },
+    {
+      label: 'Forget them',
+      run: () => {
+        keptAnswers.keep('', '');
+        offerStart();
+      },
+    },
+    start
+  );
+}
+
 // Starts the program, from the first key or click on the title card or from "Start again".
 function begin() {
   if (state !== 'title' && state !== 'ended') return;
@@ -198,7 +234,7 @@ function begin() {
     }
     state = 'running';
     setLine('Alt-X on the main menu ends the program.');
-    canvas.focus();
+    if (document.activeElement !== typing) canvas.focus();
     push([Start]);
   });
 }
@@ -281,6 +317,15 @@ const page = {
   showText(text) {
     canvas.textContent = text;
   },
+  say(text) {
+    reader.textContent = text;
+  },
+  keepAnswers(name, record) {
+    keptAnswers.keep(name, record);
+  },
+  answersToFill() {
+    return answersChosen;
+  },
   hidePointer(hidden) {
     canvas.style.cursor = hidden ? 'none' : '';
   },
@@ -289,7 +334,7 @@ const page = {
     quiet = silent;
     state = 'title';
     times.titleCard = performance.now();
-    setLine('Press a key or click on the picture to start.');
+    offerStart();
   },
   offerFile,
   refused(why, allowed) {
@@ -303,25 +348,37 @@ const page = {
   ended(code, message) {
     canvas.style.cursor = '';
     state = 'ended';
+    answersChosen = ''; // typed back once, not again on starting again
     times.ended = performance.now();
     const said = message ? ' ' + message : '';
     setLine('The program has ended.' + said, { label: 'Start again', run: begin });
+    reader.textContent = 'The program has ended.' + said;
   },
 };
 
 // Keys. The program says at once what a key is to it; a key it takes is kept from the browser.
 let keyPlace = 0; // the program's memory for a key's code and name, 2 x 64 bytes
-function keyWord(e) {
+function keyWord(code, key, modifiers) {
   if (!keyPlace) keyPlace = Module._malloc(128);
-  Module.stringToUTF8(e.code || '', keyPlace, 64);
-  Module.stringToUTF8(e.key || '', keyPlace + 64, 64);
-  const modifiers =
-    (e.shiftKey ? 1 : 0) |
-    (e.altKey ? 2 : 0) |
-    (e.ctrlKey ? 4 : 0) |
-    (e.metaKey ? 8 : 0) |
-    (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+  Module.stringToUTF8(code || '', keyPlace, 64);
+  Module.stringToUTF8(key || '', keyPlace + 64, 64);
   return Module._vkc_page_key(keyPlace, keyPlace + 64, modifiers);
+}
+
+// A key for the program, from the keyboard, the row of keys or typed text (modifiers as
+// browser_keys.h has them); whether the program takes it, so that the browser must not.
+function pressKey(code, key, modifiers) {
+  if (state !== 'title' && state !== 'running' && state !== 'starting') return false;
+  // The row's Alt, when latched, goes with the next key the program takes.
+  const word = keyWord(code, key, modifiers | (altLatched ? 2 : 0));
+  if (word < 0) return false;
+  if (altLatched) setAltLatched(false);
+  if (state === 'title') begin();
+  if (state !== 'running') return true;
+  if (!quiet) audio.start();
+  if (keyTime === null) keyTime = performance.now();
+  push([Key, (word >> 8) & 0xff, word & 0xff, (word >> 16) & 0xff]);
+  return true;
 }
 
 window.addEventListener('keydown', (e) => {
@@ -330,15 +387,15 @@ window.addEventListener('keydown', (e) => {
     if (!e.repeat) toggleFullScreen();
     return;
   }
-  if (state === 'loading' || state === 'refused' || state === 'ended') return;
-  if (state !== 'title' && state !== 'running') return e.preventDefault();
-  const word = keyWord(e);
-  if (word < 0) return;
-  e.preventDefault();
-  if (state === 'title') return begin();
-  if (!quiet) audio.start();
-  if (keyTime === null) keyTime = performance.now();
-  push([Key, (word >> 8) & 0xff, word & 0xff, (word >> 16) & 0xff]);
+  const modifiers =
+    (e.shiftKey ? 1 : 0) |
+    (e.altKey ? 2 : 0) |
+    (e.ctrlKey ? 4 : 0) |
+    (e.metaKey ? 8 : 0) |
+    (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+  // A key on a focused button of the page's own (the row of keys, the line's) is the button's.
+  if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+  if (pressKey(e.code, e.key, modifiers)) e.preventDefault();
 });
 
 // The pointer, on the canvas's own pixels; the program finds the cell.
