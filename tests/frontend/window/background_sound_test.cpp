@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "frontend/core/module/module_speaker.h"
 #include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
-#include "frontend/window/sdl_audio.h"
+#include "frontend/window/sdl_module.h"
 #include "shell/speaker_sweep.h"
 #include "support/rig.h"
 
@@ -20,7 +21,7 @@ namespace {
 using frontend::core::BackgroundSound;
 
 std::unique_ptr<frontend::core::SpeakerOutput> Open_Device() {
-  return frontend::window::Open_Sound_Without_Window();
+  return frontend::core::ModuleSpeaker::Open(frontend::window::Sdl_Window_Module());
 }
 using namespace std::chrono_literals;
 
@@ -51,7 +52,7 @@ TEST(BackgroundSoundTest, OnceFoundTheDevicePlaysTheSpeaker) {
   const test::Span loud = test::Loud_Span(s, 0.1);
   ASSERT_GT(loud.last, loud.first);
   EXPECT_NEAR(
-      static_cast<double>(loud.last - loud.first) / frontend::window::SdlSpeakerOutput::Sample_Rate,
+      static_cast<double>(loud.last - loud.first) / frontend::core::ModuleSpeaker::Sample_Rate,
       0.3006, 0.02);
 }
 

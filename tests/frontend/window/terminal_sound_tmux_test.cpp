@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/module/module_speaker.h"
 #include "frontend/core/sound/sound_measure.h"
-#include "frontend/window/sdl_audio.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST(TerminalSound, TheIntrosSweepsSoundThroughTheDeviceFoundAfterTheFirstPictur
   const std::size_t middle = (all.first + all.last) / 2;
   const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
   const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
-  const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
+  const int rate = frontend::core::ModuleSpeaker::Sample_Rate;
   const auto seconds = [rate](std::size_t n) { return static_cast<double>(n) / rate; };
   for (const auto* half : {&first, &second}) {
     const test::Span span = test::Loud_Span(*half, 0.1);

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "frontend/core/module/module_speaker.h"
+#include "frontend/core/raster/picture_fit.h"
 #include "frontend/core/raster/text_raster.h"
 #include "frontend/core/sound/sound_measure.h"
-#include "frontend/window/sdl_audio.h"
-#include "frontend/window/window_host.h"
 #include "pc/pc_keys.h"
 #include "shell/program.h"
 #include "support/built_program.h"
@@ -211,7 +211,7 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   const std::string bytes = Read_File(audio);
   std::vector<float> s(bytes.size() / sizeof(float));
   std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
-  const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
+  const int rate = frontend::core::ModuleSpeaker::Sample_Rate;
   const test::Span all = test::Loud_Span(s, 0.1);
   ASSERT_GT(all.last, all.first);
   const std::size_t middle = (all.first + all.last) / 2;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frontend/core/module/module_speaker.h"
 #include "frontend/core/module/window_module.h"
 
 namespace frontend::core {
@@ -20,12 +21,12 @@ BackgroundSound::Opener Module_Sound_Opener(std::shared_ptr<ModuleTrouble> troub
   return [trouble = std::move(trouble)]() -> std::unique_ptr<SpeakerOutput> {
     std::string error;
     bool missing = false;
-    const WindowModule* module = Load_Window_Module(error, missing);
+    const VkcWindowModule* module = Load_Window_Module(error, missing);
     if (!module) {
       if (!missing) trouble->Note("no sound: " + error);
       return nullptr;
     }
-    return module->Open_Sound();
+    return ModuleSpeaker::Open(*module);
   };
 }
 

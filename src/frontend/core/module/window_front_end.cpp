@@ -14,12 +14,12 @@ std::optional<int> WindowFrontEnd::Start() {
   }
   std::string error;
   bool missing = false;
-  const WindowModule* module = Load_Window_Module(error, missing);
+  const VkcWindowModule* module = Load_Window_Module(error, missing);
   if (!module) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return missing ? 2 : 1;
   }
-  session_ = module->Open_Window(options_);
+  session_ = std::make_unique<ModuleWindow>(*module, options_);
   if (!session_->Start(error)) {
     std::fprintf(stderr, "vkcappgen: %s\n", error.c_str());
     return 1;

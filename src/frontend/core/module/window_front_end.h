@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontend/core/front_end.h"
+#include "frontend/core/module/module_window.h"
 #include "frontend/core/module/window_module.h"
 #include "pc/machine.h"
 
@@ -24,7 +25,7 @@ class WindowFrontEnd : public FrontEnd {
 
  private:
   WindowOptions options_;
-  std::unique_ptr<WindowSession> session_;
+  std::unique_ptr<ModuleWindow> session_;
   std::optional<pc::Machine> machine_;
 };
 

@@ -26,7 +26,7 @@ bool Exists(const std::filesystem::path& path) {
 
 }  // namespace
 
-const WindowModule* Load_Window_Module(std::string& error, bool& missing) {
+const VkcWindowModule* Load_Window_Module(std::string& error, bool& missing) {
   missing = false;
   // Only the file beside the program is ever loaded, never one found by a search path, nor one
   // in the current folder when the program's own cannot be told.
@@ -54,12 +54,15 @@ const WindowModule* Load_Window_Module(std::string& error, bool& missing) {
     error = std::string("cannot load the window module: ") + (why ? why : file.string());
     return nullptr;
   }
-  const auto entry = reinterpret_cast<WindowModuleEntry>(::dlsym(handle, Window_Module_Entry));
-  if (!entry) {
-    error = "cannot load the window module: " + file.string() + " is not the program's window";
+  const auto entry = reinterpret_cast<VkcWindowModuleEntry>(::dlsym(handle, Window_Module_Entry));
+  const VkcWindowModule* module = entry ? entry() : nullptr;
+  if (!module || module->version != VKC_WINDOW_MODULE_VERSION) {
+    error = "cannot load the window module: " + file.string() +
+            " is not this program's window module (" + (module ? "another version" : "no entry") +
+            ")";
     return nullptr;
   }
-  return entry();
+  return module;
 }
 
 std::string Display_Problem() {

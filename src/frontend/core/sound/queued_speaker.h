@@ -21,6 +21,8 @@ class SampleQueue {
   // How long what is queued still plays.
   virtual pc::Duration Queued() const = 0;
   virtual void Clear() = 0;
+  // A device paused through a long silence takes no time of the machine's.
+  virtual void Pause(bool /*paused*/) {}
 };
 
 class QueuedSpeaker : public SpeakerOutput {

@@ -1,16 +1,18 @@
 // The window front-end on SDL's offscreen video and its dummy or disk sound, so that no display
 // or sound card is needed.
-#include "frontend/window/window_host.h"
-
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "frontend/core/module/module_speaker.h"
+#include "frontend/core/module/module_window.h"
 #include "frontend/core/sound/sound_measure.h"
 #include "frontend/window/disk_audio.h"
 #include "frontend/window/library_leaks.h"
+#include "frontend/window/sdl_module.h"
 #include "pc/pc_keys.h"
 #include "pc/program_end.h"
 #include "pc/rom_font.h"
@@ -18,10 +20,17 @@
 
 namespace {
 
-using frontend::window::WindowHost;
+// The window in this process, through the module's own table, as the program uses it.
+class WindowHost : public frontend::core::ModuleWindow {
+ public:
+  explicit WindowHost(const frontend::core::WindowOptions& options)
+      : ModuleWindow(frontend::window::Sdl_Window_Module(), options) {}
+  // Where the picture is in the offscreen window (no high-density display there).
+  frontend::core::Rect Picture() const { return frontend::core::Fit_Picture(960, 720); }
+};
 using namespace std::chrono_literals;
 
-class WindowHostTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
  protected:
   test::LibraryLeaksIgnored library_leaks_;
   void SetUp() override {
@@ -60,7 +69,7 @@ void Push_Mouse(Uint32 type, int x, int y, Uint8 button = 0) {
   SDL_PushEvent(&e);
 }
 
-TEST_F(WindowHostTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
+TEST_F(WindowTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
   WindowHost host({true, false});
   std::string error;
   ASSERT_TRUE(host.Start(error)) << error;
@@ -115,7 +124,7 @@ TEST_F(WindowHostTest, ShowsThePageAndGivesKeysAndMouseToThePc) {
   }
 }
 
-TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   WindowHost host({false, true});
   std::string error;
   ASSERT_TRUE(host.Start(error)) << error;
@@ -132,7 +141,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   }
 }
 
-TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
+TEST_F(WindowTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
   const test::DiskAudio audio;
   ASSERT_TRUE(audio.Made());
   const auto real_start = std::chrono::steady_clock::now();
@@ -156,7 +165,7 @@ TEST_F(WindowHostTest, ASweepThroughTheSoundDeviceKeepsItsTimingAndPitch) {
     host.Finish(machine);
   }
   const std::vector<float> s = audio.Samples();
-  const int rate = frontend::window::SdlSpeakerOutput::Sample_Rate;
+  const int rate = frontend::core::ModuleSpeaker::Sample_Rate;
   const test::Span loud = test::Loud_Span(s, 0.1);
   ASSERT_GT(loud.last, loud.first);
   // Measured on what the program made: where a busy machine let the device run dry, the
@@ -181,7 +190,7 @@ bool Pointer_Drawn_At(const WindowHost& host, int column, int row) {
   return pixels[static_cast<std::size_t>((row * 16 + 8) * 720 + column * 9 + 4)] == 0xFFAAAAAAu;
 }
 
-TEST_F(WindowHostTest, ThePointerIsDrawnWhereAClickActs) {
+TEST_F(WindowTest, ThePointerIsDrawnWhereAClickActs) {
   WindowHost host({true, true});
   std::string error;
   ASSERT_TRUE(host.Start(error)) << error;
@@ -227,7 +236,7 @@ TEST_F(WindowHostTest, ThePointerIsDrawnWhereAClickActs) {
   EXPECT_FALSE(Pointer_Drawn_At(host, 5, 5));
 }
 
-TEST_F(WindowHostTest, TheCursorShowsOnTheLastPictureWhereTheTerminalLeavesIt) {
+TEST_F(WindowTest, TheCursorShowsOnTheLastPictureWhereTheTerminalLeavesIt) {
   WindowHost host({true, true});
   std::string error;
   ASSERT_TRUE(host.Start(error)) << error;

@@ -1,0 +1,66 @@
+#include "frontend/window/sdl_sound.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "frontend/core/tty/thread_signals.h"
+
+namespace frontend::window {
+
+SdlSound::~SdlSound() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // SDL keeps state per thread (its error text) that only its own threads give back; the
+  // device may have been used from a thread of the caller's.
+  SDL_TLSCleanup();
+}
+
+std::unique_ptr<SdlSound> SdlSound::Open(int wanted_rate) {
+  // The terminal keeps its own signal handling.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The sound system's threads take no signals but the faults, as the program's own.
+  const core::EndingSignalsBlocked blocked;
+  std::unique_ptr<SdlSound> sound(new SdlSound());
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  bool opened = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    sound->subsystem_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = wanted_rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    sound->device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    sound->rate_ = have.freq;
+    opened = sound->device_ != 0;
+  }
+  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+  if (!opened) return nullptr;
+  sound->Pause(false);
+  return sound;
+}
+
+void SdlSound::Queue(const float* samples, std::uint32_t count) {
+  SDL_QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(float)));
+}
+
+std::uint32_t SdlSound::Queued() const {
+  return SDL_GetQueuedAudioSize(device_) / sizeof(float);
+}
+
+void SdlSound::Clear() {
+  SDL_ClearQueuedAudio(device_);
+}
+
+void SdlSound::Pause(bool paused) {
+  if (paused == paused_) return;
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  paused_ = paused;
+}
+
+}  // namespace frontend::window
