@@ -108,8 +108,7 @@ TEST_F(InputEventsTest, DoubleClickNeedsTheSameCellWithinFiveTicks) {
     EXPECT_EQ(reader.Read_Event(), c.expected) << c.second_column << " after " << c.pause_ms;
     script.Mouse_Release(MouseButton::Left);
     reader.Wait_For_Release();
-    script.Pause_Ms(1000);
-    m.Wait_For_Input();
+    m.Wait_For_Input(m.clock().Now() + std::chrono::milliseconds(1000));  // no double next
   }
 }
 

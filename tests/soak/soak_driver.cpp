@@ -194,6 +194,10 @@ class Driver {
   shell::Program* program_ = nullptr;
   bool mouse_present_ = true;
   int buttons_ = 2;
+  // The script's pointer is a terminal's: after the program puts its pointer back in the centre,
+  // a move counts from where the terminal's pointer was then (1-based cells).
+  int pointer_column_ = 41, pointer_row_ = 13;
+  int base_column_ = 41, base_row_ = 13;
   long session_end_ = 0;
   bool ending_ = false;
   bool exit_sent_ = false;
@@ -280,6 +284,8 @@ void Driver::Run_Session() {
   held_keys_.clear();
   held_.reset();
   buttons_down_ = 0;
+  pointer_column_ = base_column_ = 41;
+  pointer_row_ = base_row_ = 13;
   plan_.clear();
   ++result_.counts["sessions"];
 
@@ -664,31 +670,54 @@ void Driver::Emit(const Step& step) {
   ++result_.events_run;
   const bool form_reads = phase_ == Phase::Form;
 
+  const auto recentred = [this] {
+    base_column_ = pointer_column_;
+    base_row_ = pointer_row_;
+  };
+  // Where the program finds its pointer against the centre, as a direction.
+  const auto moved = [this, form_reads, &recentred] {
+    if (!mouse_present_ || held_ || buttons_down_ != 0) return;
+    const int rows = pointer_row_ - base_row_, columns = pointer_column_ - base_column_;
+    std::optional<screen::KeyCode> direction;
+    if (rows != 0)
+      direction = rows < 0 ? code::Mouse_Up : code::Mouse_Down;
+    else if (columns <= -Menu_Mouse_Threshold)
+      direction = code::Mouse_Left;
+    else if (columns >= Menu_Mouse_Threshold)
+      direction = code::Mouse_Right;
+    if (!direction) return;
+    recentred();
+    if (form_reads) pending_.push_back({*direction, true});
+  };
   if (const auto* k = std::get_if<KeyStep>(&step)) {
     script_->Key(k->word, k->shift);
+    recentred();
     if (form_reads) {
       if (auto rc = Code_Of_Word(k->word)) (held_ ? held_keys_ : pending_).push_back(*rc);
     }
   } else if (const auto* m = std::get_if<MoveStep>(&step)) {
     script_->Mouse_To(m->column, m->row);
-    if (form_reads && mouse_present_ && !held_ && buttons_down_ == 0) {
-      const int rows = m->row - 13, columns = m->column - 40;
-      if (rows != 0)
-        pending_.push_back({rows < 0 ? code::Mouse_Up : code::Mouse_Down, true});
-      else if (columns <= -Menu_Mouse_Threshold)
-        pending_.push_back({code::Mouse_Left, true});
-      else if (columns >= Menu_Mouse_Threshold)
-        pending_.push_back({code::Mouse_Right, true});
-    }
+    pointer_column_ = m->column;
+    pointer_row_ = m->row;
+    moved();
   } else if (const auto* b = std::get_if<ButtonStep>(&step)) {
+    const bool usable = mouse_present_ && static_cast<int>(b->button) < buttons_;
     const auto bit = static_cast<std::uint8_t>(1 << static_cast<int>(b->button));
     if (b->down) {
       script_->Mouse_Press(b->button);
+      if (usable) {
+        // A press puts the program's pointer where the terminal's is, away from the centre.
+        base_column_ = 40;
+        base_row_ = 13;
+        if (b->button == MouseButton::Middle) moved();
+      }
       if (form_reads && mouse_present_ && !held_ && b->button != MouseButton::Middle)
         held_ = b->button;
       buttons_down_ |= bit;
     } else {
       script_->Mouse_Release(b->button);
+      // After a button's code the program puts its pointer back in the centre.
+      if (usable && b->button != MouseButton::Middle) recentred();
       buttons_down_ &= static_cast<std::uint8_t>(~bit);
       if (held_ && *held_ == b->button) {
         pending_.push_back(

@@ -17,16 +17,18 @@ using frontend::core::HostLoop;
 using frontend::core::InputFeed;
 using frontend::core::KeyEvent;
 
-// Passes the time asked for at once, and notes each wait.
+// Passes the time asked for at once, and notes each wait. With `late`, it wakes that much after
+// the time asked, as a busy host does.
 class SkippingWaiter : public frontend::core::Waiter {
  public:
   explicit SkippingWaiter(frontend::core::ManualClock& clock) : clock_(clock) {}
   void Wait(std::optional<pc::Duration> until) override {
     waits.push_back(until);
     if (!until) throw std::logic_error("waits for ever");
-    clock_.Advance_To(*until);
+    clock_.Advance_To(*until + late);
   }
   std::vector<std::optional<pc::Duration>> waits;
+  pc::Duration late{0};
 
  private:
   frontend::core::ManualClock& clock_;
@@ -91,6 +93,25 @@ TEST(HostLoop, ALongDelayWaitsForItsWholeTimeAndKeepsInputQueued) {
   EXPECT_EQ(rig.machine.clock().Now(), 1500ms);
   // The key came during the delay and waits for the program to read it.
   EXPECT_EQ(rig.machine.keyboard().Read_Enhanced(), pc::keys::Enter);
+}
+
+TEST(HostLoop, ADelayTheHostWakesLateFromEndsAtItsDeadlineAndTheClockCatchesUpAfter) {
+  LoopRig rig;
+  rig.waiter.late = 30ms;
+  // Each delay ends on the machine's clock exactly when it should, so that one after another
+  // they keep their lengths (the speaker's timing) however late the host wakes.
+  rig.machine.Delay(100ms);
+  EXPECT_EQ(rig.machine.clock().Now(), 100ms);
+  EXPECT_EQ(rig.clock.Now(), 130ms);
+  rig.machine.Delay(100ms);
+  EXPECT_EQ(rig.machine.clock().Now(), 200ms);
+  // A brief one within the run-ahead ends at once, still on time.
+  rig.machine.Delay(HostLoop::Brief_Delay);
+  EXPECT_EQ(rig.machine.clock().Now(), 200ms + HostLoop::Brief_Delay);
+  // The next wait for input catches the machine's clock up with the host's.
+  rig.machine.Wait_For_Input(300ms);
+  EXPECT_EQ(rig.machine.clock().Now(), rig.clock.Now());
+  EXPECT_EQ(rig.clock.Now(), 330ms);
 }
 
 TEST(HostLoop, AWaitForInputEndsWithTheKeyOrItsDeadline) {
