@@ -86,6 +86,34 @@ TEST(TerminalCapabilities, TerminalsThatCannotPlaceTheCursorAsTheProgramDoesAreR
   EXPECT_FALSE(console.alternate_screen);
 }
 
+// Unless told, 24-bit colour where COLORTERM says so, else the 256-colour palette where the
+// entry has it, else the terminal's 16; --16-colors keeps the 16 in any terminal.
+TEST(TerminalCapabilities, ColoursFollowColortermThenTheEntrysColoursUnlessTold) {
+  using frontend::core::ColourChoice;
+  using frontend::core::Colours;
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    ColourChoice choice;
+    Colours colours;
+  };
+  for (const Case c : {
+           Case{"xterm-256color", "", ColourChoice::Automatic, Colours::Indexed256},
+           Case{"screen-256color", "", ColourChoice::Automatic, Colours::Indexed256},
+           Case{"xterm-256color", "truecolor", ColourChoice::Automatic, Colours::TrueColour},
+           Case{"xterm-256color", "", ColourChoice::Sixteen, Colours::Sixteen},
+           Case{"xterm-256color", "", ColourChoice::TrueColour, Colours::TrueColour},
+           Case{"xterm", "", ColourChoice::Automatic, Colours::Sixteen},  // 8 colours
+           Case{"linux", "", ColourChoice::Automatic, Colours::Sixteen},
+           Case{"no-such-terminal", "", ColourChoice::Automatic, Colours::Sixteen},
+       }) {
+    const auto p = frontend::terminal::Choose_Presentation(
+        {c.term, c.colorterm, true}, frontend::core::CharsetChoice::Automatic, c.choice,
+        frontend::terminal::Read_Terminfo(c.term));
+    EXPECT_EQ(p.colours, c.colours) << c.term << " " << c.colorterm << " " << int(c.choice);
+  }
+}
+
 TEST(TerminalCapabilities, ErasingNeedsBackgroundColourErase) {
   using frontend::terminal::Choose_Presentation;
   const auto choose = [](bool ech, bool el, bool bce, bool rep) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "frontend/core/ansi/cell_encoding.h"
 #include "frontend/terminal/terminal_host.h"
 #include "frontend/terminal/terminal_profile.h"
 #include "images/screen_images.h"
@@ -131,21 +132,29 @@ class Tmux : public test::TmuxSession {
 using test::Ansi;
 using test::Expect_Cells;
 
-int Colour16(int bios) {
+using frontend::core::Colours;
+
+// The colour number a terminal model shows for a BIOS colour in each of the program's colour forms.
+int Colour_In(Colours colours, int bios) {
+  if (colours == Colours::Indexed256) return frontend::core::Vga_Indexed[bios];
+  if (colours == Colours::TrueColour) {
+    const std::uint32_t rgb = frontend::core::Vga_Palette[bios];
+    return vt::Rgb(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
   return bios >= 8 ? 8 + Ansi(bios - 8) : Ansi(bios);
+}
+
+// In tmux, whose own terminal type (tmux-256color) has 256 colours, the program draws in them.
+int In_Tmux(int bios) {
+  return Colour_In(Colours::Indexed256, bios);
 }
 
 const std::string_view Status_Text =
     "         Slap Enter Over Your Choice to Fill Out An App          ";
 
-void Expect_Main_Menu(const vt::Screen& s, int left, int top, int bar, bool truecolour) {
-  const auto colour = [&](int bios) {
-    if (!truecolour) return Colour16(bios);
-    const std::uint32_t rgb = std::array<std::uint32_t, 16>{
-        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}[bios];
-    return vt::Rgb(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  };
+void Expect_Main_Menu(const vt::Screen& s, int left, int top, int bar,
+                      Colours colours = Colours::Indexed256) {
+  const auto colour = [&](int bios) { return Colour_In(colours, bios); };
   Expect_Cells(s, left, top + 24, "   F1  HELP   ", colour(11), colour(3), "status help");
   Expect_Cells(s, left + 14, top + 24, "\xB3", colour(0), colour(3), "status bar");
   Expect_Cells(s, left + 15, top + 24, Status_Text, colour(11), colour(3), "status text");
@@ -179,21 +188,25 @@ TEST_F(TerminalTmux, MenuAndStatusLineInTheirGlyphsAndColours) {
   struct Case {
     int columns, rows;
     std::string env;
-    bool truecolour = false;
+    Colours colours = Colours::Indexed256;
+    std::string options = "";
   };
   // The C locale, or none, still gets the glyphs as UTF-8.
-  for (const Case& c :
-       {Case{80, 25, ""}, Case{100, 30, ""}, Case{80, 25, "COLORTERM=truecolor", true},
-        Case{80, 25, "LC_ALL=C LANG=C"}, Case{80, 25, "LC_ALL= LANG= LC_CTYPE="}}) {
-    Tmux t(c.columns, c.rows, program_, c.env);
+  for (const Case& c : {Case{80, 25, ""}, Case{100, 30, ""},
+                        Case{80, 25, "COLORTERM=truecolor", Colours::TrueColour},
+                        Case{100, 30, "", Colours::Sixteen, " --16-colors"},
+                        Case{80, 25, "LC_ALL=C LANG=C"}, Case{80, 25, "LC_ALL= LANG= LC_CTYPE="}}) {
+    Tmux t(c.columns, c.rows, program_ + c.options, c.env);
     const int left = (c.columns - 80) / 2, top = (c.rows - 25) / 2;
     ASSERT_TRUE(Eventually([&] { return Menu_Up(t, top); })) << t.Do("capture-pane -p -t t");
-    Expect_Main_Menu(t.Screen(), left, top, 1, c.truecolour);
+    Expect_Main_Menu(t.Screen(), left, top, 1, c.colours);
     EXPECT_EQ(t.Flags("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1");
-    if (c.columns == 100) {  // the margins stay empty
+    if (c.columns == 100) {  // the margins are black, as the page's own black
       const vt::Screen s = t.Screen();
-      EXPECT_EQ(s.Row_Text(0), std::string(100, ' '));
-      EXPECT_EQ(s.Row_Text(29), std::string(100, ' '));
+      for (const auto& [column, row] : {std::pair{0, 0}, {99, 29}, {9, 10}, {90, 10}}) {
+        EXPECT_EQ(s.At(column, row).ch, U' ') << column << "," << row;
+        EXPECT_EQ(s.At(column, row).pen.back, Colour_In(c.colours, 0)) << column << "," << row;
+      }
     }
   }
 }
@@ -203,7 +216,7 @@ TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t, 2); }));
   const auto bar_at = [&](int bar) {
     return Eventually(
-        [&] { return t.Screen().At(10 + 22, 2 + 17 + bar - 1).pen.back == Colour16(1); });
+        [&] { return t.Screen().At(10 + 22, 2 + 17 + bar - 1).pen.back == In_Tmux(1); });
   };
   t.Keys("Down");
   EXPECT_TRUE(bar_at(2));
@@ -220,7 +233,7 @@ TEST_F(TerminalTmux, KeysAndTheMouseMoveTheLightBar) {
   t.Wait_Input_Taken();
   t.Keys("-l " + Quote("\x1b[<35;50;9M"));
   EXPECT_TRUE(bar_at(4));
-  Expect_Main_Menu(t.Screen(), 10, 2, 4, false);
+  Expect_Main_Menu(t.Screen(), 10, 2, 4);
 }
 
 // A button held down while keys come, or let go while the terminal is too small, must not cost
@@ -243,7 +256,7 @@ TEST_F(TerminalTmux, AButtonHeldWhileKeysArriveLeavesTheProgramAnswering) {
     Tmux t(80, 25, program_);
     ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
     const auto bar_at = [&](int bar) {
-      return Eventually([&] { return t.Screen().At(22, 17 + bar - 1).pen.back == Colour16(1); });
+      return Eventually([&] { return t.Screen().At(22, 17 + bar - 1).pen.back == In_Tmux(1); });
     };
     for (std::size_t i = 0; i < c.pieces.size(); ++i) {
       if (c.shrink_before_release && i + 1 == c.pieces.size()) {
@@ -519,23 +532,23 @@ TEST_F(TerminalTmux, SuspendedAndContinuedComesBackWithOneRedraw) {
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
   // A key answered after the continue: any second set-up would have come before its answer.
   t.Keys("Down");
-  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 18).pen.back == Colour16(1); }));
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 18).pen.back == In_Tmux(1); }));
   t.Keys("Up");
-  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 17).pen.back == Colour16(1); }));
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 17).pen.back == In_Tmux(1); }));
   const std::string out = t.Close_Log();
   std::size_t set_ups = 0;
   for (auto at = out.find("\x1b[?1049h"); at != std::string::npos;
        at = out.find("\x1b[?1049h", at + 1))
     ++set_ups;
   EXPECT_EQ(set_ups, 1u);
-  Expect_Main_Menu(t.Screen(), 0, 0, 1, false);
+  Expect_Main_Menu(t.Screen(), 0, 0, 1);
 }
 
 TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNeitherThePageNorTheKeysTyped) {
   Tmux t(80, 25, program_);
   ASSERT_TRUE(Eventually([&] { return Menu_Up(t); }));
   t.Keys("Down Down");
-  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 19).pen.back == Colour16(1); }));
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 19).pen.back == In_Tmux(1); }));
   const vt::Screen before = t.Screen();
   t.Do("resize-window -t t -x 60 -y 20");
   EXPECT_TRUE(
@@ -543,7 +556,7 @@ TEST_F(TerminalTmux, ShrinkingAndGrowingBackLosesNeitherThePageNorTheKeysTyped) 
   t.Keys("Down");  // nobody can see the page: the key waits for it, as in the keyboard buffer
   t.Wait_Input_Taken();
   t.Do("resize-window -t t -x 80 -y 25");
-  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 20).pen.back == Colour16(1); }));
+  ASSERT_TRUE(Eventually([&] { return t.Screen().At(22, 20).pen.back == In_Tmux(1); }));
   const vt::Screen after = t.Screen();
   for (int row = 0; row < 25; ++row) {
     if (row == 19 || row == 20) continue;  // the bar moved down by the key

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "frontend/core/ansi/page_surround.h"
 #include "frontend/core/tty/tty_signals.h"
 #include "frontend/terminal/repeat_probe.h"
 
@@ -172,7 +173,7 @@ void TerminalHost::Relayout(bool always) {
     return;
   }
   layout_.origin = {(size.columns - pc::Video::Columns) / 2, (size.rows - pc::Video::Rows) / 2};
-  Write("\x1b[0m\x1b[H\x1b[2J");
+  Write(core::Render_Surround(layout_, presentation_));
   shown_.Forget_Screen();
   redraw_ = true;
 }

@@ -49,7 +49,8 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
     case core::ColourChoice::Automatic:
       p.colours = env.colorterm == "truecolor" || env.colorterm == "24bit"
                       ? core::Colours::TrueColour
-                      : core::Colours::Sixteen;
+                  : terminfo.colours >= 256 ? core::Colours::Indexed256
+                                            : core::Colours::Sixteen;
       break;
   }
   // The entry's own name where there is one: a TERM of LINUX is the linux console.
@@ -65,6 +66,7 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
   if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || Lower_Case(term) == "dumb")
     p.full_screen = false;
   p.erase_in_colour = terminfo.ech && terminfo.el && terminfo.bce;
+  p.clear_in_colour = terminfo.bce;
   p.repeat = terminfo.rep ? core::Repeat::Any : core::Repeat::None;
   // Terminals too old to report a mouse.
   if (term.empty() || term == "dumb" || term.starts_with("vt") || term.starts_with("ansi"))

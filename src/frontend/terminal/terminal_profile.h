@@ -19,6 +19,7 @@ struct TerminfoFacts {
   bool el = false;           // erase to the end of the line
   bool bce = false;          // erasing uses the background colour
   bool rep = false;          // repeat the last character
+  int colours = 0;           // how many colours it has (`colors`); 0: not said
   std::string entry;         // the name the entry was found under; empty: none was found
   bool ansi_cursor = false;  // the entry places the cursor as the program does (CSI row;col H)
 };
@@ -38,6 +39,8 @@ std::string Lower_Case(std::string_view name);
 // Read from the names, so the locale's tables need not be loaded.
 bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
 
+// Colours unless told: 24-bit where COLORTERM says the terminal has them, else the nearest of the
+// 256-colour palette where the entry has 256 colours or more, else the terminal's 16.
 // A terminal whose entry cannot place the cursor as the program does (dumb, vt52) cannot show
 // the PC; one without an entry is taken for an ANSI terminal. Erasing follows the entry. Repeating
 // is only what the entry claims: the host checks at start what the terminal really repeats, since

@@ -1,5 +1,6 @@
 #include "frontend/terminal/terminfo.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -92,6 +93,7 @@ TerminfoFacts Read_Terminfo(const std::string& term) {
   facts.el = Has_String("el");
   facts.bce = tigetflag("bce") > 0;
   facts.rep = Has_String("rep");
+  facts.colours = std::max(tigetnum("colors"), 0);  // -1 absent, -2 not a number
   // Leave no terminal set up in the library behind.
   del_curterm(set_curterm(nullptr));
   return facts;

@@ -68,13 +68,21 @@ void Append_Rgb(std::string& out, int base, int colour) {
   Append_Number(out, static_cast<int>(rgb & 0xFF));
 }
 
+void Append_Indexed(std::string& out, int base, int colour) {
+  out += std::to_string(base);
+  out += ";5;";
+  Append_Number(out, Vga_Indexed[static_cast<std::size_t>(colour)]);
+}
+
 void Append_Foreground(std::string& out, int fore, Colours colours) {
   if (colours == Colours::TrueColour) return Append_Rgb(out, 38, fore);
+  if (colours == Colours::Indexed256) return Append_Indexed(out, 38, fore);
   Append_Number(out, fore >= 8 ? 90 + Ansi(fore - 8) : 30 + Ansi(fore));
 }
 
 void Append_Background(std::string& out, int back, Colours colours) {
   if (colours == Colours::TrueColour) return Append_Rgb(out, 48, back);
+  if (colours == Colours::Indexed256) return Append_Indexed(out, 48, back);
   Append_Number(out, 40 + Ansi(back));
 }
 

@@ -26,6 +26,41 @@ inline constexpr std::array<std::uint32_t, 16> Vga_Palette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// The colours of the 256-colour palette from 16 on: a 6x6x6 cube of these levels, then 24 greys
+// from 8 in steps of 10.
+inline constexpr std::array<int, 6> Cube_Levels = {0, 95, 135, 175, 215, 255};
+constexpr std::uint32_t Indexed_Colour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int i = index - 16;
+  return static_cast<std::uint32_t>(Cube_Levels[i / 36] << 16 | Cube_Levels[i / 6 % 6] << 8 |
+                                    Cube_Levels[i % 6]);
+}
+
+// The entry from 16 on nearest to each VGA colour (least squared distance).
+constexpr std::array<std::uint8_t, 16> Nearest_Indexed_Colours() {
+  std::array<std::uint8_t, 16> nearest{};
+  for (std::size_t v = 0; v < 16; ++v) {
+    long best = -1;
+    for (int index = 16; index < 256; ++index) {
+      long distance = 0;
+      for (int shift : {16, 8, 0}) {
+        const long d = static_cast<long>((Vga_Palette[v] >> shift) & 0xFF) -
+                       static_cast<long>((Indexed_Colour(index) >> shift) & 0xFF);
+        distance += d * d;
+      }
+      if (best < 0 || distance < best) {
+        best = distance;
+        nearest[v] = static_cast<std::uint8_t>(index);
+      }
+    }
+  }
+  return nearest;
+}
+inline constexpr std::array<std::uint8_t, 16> Vga_Indexed = Nearest_Indexed_Colours();
+
 // The terminal's pen: the attribute its SGR state shows, or none when not known.
 inline constexpr int Unknown_Pen = -1;
 

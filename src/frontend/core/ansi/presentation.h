@@ -11,10 +11,14 @@ namespace frontend::core {
 // Cp437Cterm: code page 437 with the control codes that CTerm prints (all but NUL, BEL, BS, HT,
 // LF, CR and ESC) sent as themselves, instead of the look-alikes other terminals get.
 enum class Charset { Utf8, Cp437, Cp437Cterm };
+// Indexed256: the VGA colours as their nearest entries of the 256-colour palette (SGR 38;5 and
+// 48;5), taken only from its 6x6x6 cube and grey ramp, which every such terminal defines alike:
+// the 16 below them are the terminal's own, and many make light grey and white or the two cyans
+// look the same.
 // EightBold: the ANSI-BBS colours, SGR 30-37 and 40-47 with 1 (bold) for a bright foreground.
 // EightBoldCterm: the same, with bold and blink switched off by SGR 22 and 25 (which CTerm
 // knows) rather than by a reset.
-enum class Colours { Sixteen, TrueColour, EightBold, EightBoldCterm };
+enum class Colours { Sixteen, Indexed256, TrueColour, EightBold, EightBoldCterm };
 // Fixed: the terminal's cursor keeps its own shape.
 enum class CursorShapes { Decscusr, LinuxConsole, Fixed };
 // Which characters the terminal repeats for REP (CSI n b) right after printing one of them.
@@ -39,6 +43,8 @@ struct Presentation {
   // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background (terminfo's `bce`). The
   // page never shows the terminal's default background, so without it nothing is erased.
   bool erase_in_colour = false;
+  // ED (CSI 2 J) clears in the pen's background (terminfo's `bce`).
+  bool clear_in_colour = false;
   Repeat repeat = Repeat::None;
 };
 

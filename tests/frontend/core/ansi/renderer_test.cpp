@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <random>
+#include <set>
 
 #include "frontend/core/ansi/cell_encoding.h"
 #include "frontend/vt_cells.h"
@@ -35,13 +38,30 @@ Page Filled(std::uint8_t ch, std::uint8_t attr) {
 
 using test::Ansi;
 
-// The colour a terminal model should show for a BIOS colour number.
-int Expected_Colour(int bios, Colours colours) {
-  if (colours == Colours::TrueColour) {
-    const std::uint32_t rgb = frontend::core::Vga_Palette[bios];
-    return vt::Rgb(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+// The 256-colour palette as xterm defines it from 16 on: a cube of 0, 95, 135, 175, 215 and 255,
+// then greys from 8 in steps of 10.
+std::array<int, 3> Xterm_Colour(int index) {
+  if (index >= 232) return {8 + 10 * (index - 232), 8 + 10 * (index - 232), 8 + 10 * (index - 232)};
+  const auto level = [](int i) { return i == 0 ? 0 : 55 + 40 * i; };
+  const int i = index - 16;
+  return {level(i / 36), level(i / 6 % 6), level(i % 6)};
+}
+
+// Whether a colour the terminal model shows is the one for a BIOS colour number: the terminal's
+// own 16 in ANSI order, the VGA palette exactly, or an entry of the 256 beyond the terminal's own
+// 16 within 10 of the VGA's in each of red, green and blue.
+bool Shows_Colour(int shown, int bios, Colours colours) {
+  const std::uint32_t rgb = frontend::core::Vga_Palette[bios];
+  const std::array<int, 3> vga = {int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+  if (colours == Colours::TrueColour) return shown == vt::Rgb(vga[0], vga[1], vga[2]);
+  if (colours == Colours::Indexed256) {
+    if (shown < 16 || shown > 255) return false;
+    const std::array<int, 3> entry = Xterm_Colour(shown);
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(entry[k] - vga[k]) > 10) return false;
+    return true;
   }
-  return bios >= 8 ? 8 + Ansi(bios - 8) : Ansi(bios);
+  return shown == (bios >= 8 ? 8 + Ansi(bios - 8) : Ansi(bios));
 }
 
 // Every cell of the page shows in the model as its glyph in its colours.
@@ -53,9 +73,8 @@ void Expect_Shows(const vt::Screen& screen, const Page& page, Layout layout, Col
       const vt::Cell& cell = screen.At(layout.origin.column + column, layout.origin.row + row);
       const char32_t glyph = ch == 0 ? U' ' : text::Cp437_Unicode[ch];
       const bool blank = frontend::core::Is_Blank(ch);
-      const bool ok = cell.ch == glyph &&
-                      cell.pen.back == Expected_Colour((attr >> 4) & 7, colours) &&
-                      (blank || cell.pen.fore == Expected_Colour(attr & 0x0F, colours)) &&
+      const bool ok = cell.ch == glyph && Shows_Colour(cell.pen.back, (attr >> 4) & 7, colours) &&
+                      (blank || Shows_Colour(cell.pen.fore, attr & 0x0F, colours)) &&
                       cell.pen.blink == ((attr & 0x80) != 0) && !cell.pen.bold && !cell.pen.reverse;
       if (!ok && ++wrong <= 5)
         ADD_FAILURE() << "cell " << column + 1 << "," << row + 1 << " char " << int(ch) << " attr "
@@ -109,7 +128,7 @@ TEST(TerminalRenderer, EveryCodeShowsItsGlyphAndNoneIsAControl) {
 TEST(TerminalRenderer, ColoursAreTheSixteenOrTheVgaPalette) {
   Page page = Filled('x', 0x07);
   for (int a = 0; a < 256; ++a) page[At(a % 80, a / 80) + 1] = static_cast<std::uint8_t>(a);
-  for (Colours colours : {Colours::Sixteen, Colours::TrueColour}) {
+  for (Colours colours : {Colours::Sixteen, Colours::Indexed256, Colours::TrueColour}) {
     TerminalState shown;
     vt::Screen screen(80, 25);
     screen.Feed(Render(shown, page, CursorView{}, Presentation{.colours = colours}, Layout{}));
@@ -123,12 +142,20 @@ TEST(TerminalRenderer, ColoursAreTheSixteenOrTheVgaPalette) {
   const std::string out24 = Render(shown24, Filled('x', 0x36), CursorView{},
                                    Presentation{.colours = Colours::TrueColour}, Layout{});
   EXPECT_TRUE(out24.starts_with("\x1b[H\x1b[0;38;2;170;85;0;48;2;0;170;170mx")) << out24;
+  // Light grey and white, and the two cyans, stay apart in 256 colours.
+  TerminalState shown256;
+  const std::string out256 = Render(shown256, Filled('x', 0x3B), CursorView{},
+                                    Presentation{.colours = Colours::Indexed256}, Layout{});
+  EXPECT_TRUE(out256.starts_with("\x1b[H\x1b[0;38;5;87;48;5;37mx")) << out256;
+  std::set<int> entries;
+  for (int bios = 0; bios < 16; ++bios) entries.insert(frontend::core::Vga_Indexed[bios]);
+  EXPECT_EQ(entries.size(), 16u);
 }
 
 TEST(TerminalRenderer, RandomChangesAlwaysLeaveTheTerminalShowingThePage) {
   std::mt19937 random(7);
   for (Layout layout : {Layout{}, Layout{100, 30, {10, 2}}}) {
-    for (Colours colours : {Colours::Sixteen, Colours::TrueColour}) {
+    for (Colours colours : {Colours::Sixteen, Colours::Indexed256, Colours::TrueColour}) {
       vt::Screen screen(layout.columns, layout.rows);
       TerminalState shown;
       Page page = Filled(' ', 0x07);
