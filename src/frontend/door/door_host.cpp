@@ -56,7 +56,8 @@ DoorHost::DoorHost(const Connection& connection, const SessionRules& rules, Door
       presentation_(Ansi_Bbs_Presentation()),
       tty_(connection.in_fd, connection.out_fd),
       telnet_(connection.telnet),
-      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs) {}
+      decoder_(false, {.lone_esc = times.lone_esc}, core::KeySet::AnsiBbs),
+      warnings_(rules.time_left, rules.idle_limit, pc::Duration{0}) {}
 
 DoorHost::~DoorHost() {
   if (raw_) {
@@ -87,6 +88,7 @@ bool DoorHost::Start(std::string& error) {
   }
   active_ = true;
   last_key_ = clock_.Now();
+  warnings_ = SessionWarnings(rules_.time_left, rules_.idle_limit, clock_.Now());
   // The client is put in character mode first, so the first keys already come one by one.
   Send_Telnet(telnet_.Opening());
   // The question goes before the clearing: a reader that does not know it may take the bytes
@@ -163,8 +165,9 @@ void DoorHost::Show_Page(const pc::Machine& machine) {
   if (!redraw_ && video.Generation() == shown_generation_) return;
   redraw_ = false;
   shown_generation_ = video.Generation();
-  picture_ +=
-      core::Render(shown_, video.Text_Page(), core::Cursor_Of(video), presentation_, layout_);
+  pc::Video::Page page = video.Text_Page();
+  warnings_.Lay_Over(page);
+  picture_ += core::Render(shown_, page, core::Cursor_Of(video), presentation_, layout_);
 }
 
 void DoorHost::Take_Answers(pc::Duration now) {
@@ -253,6 +256,13 @@ void DoorHost::Check_Session(pc::Duration now) {
   if (rules_.time_left && now >= *rules_.time_left)
     Say_Goodbye("Your time on the board is up for this call. Goodbye!");
   if (now >= last_key_ + rules_.idle_limit) Say_Goodbye(Idle_Message(rules_.idle_limit));
+  // A warning before either: the bell, and its notice over the page for a few seconds.
+  const bool shown = warnings_.Showing();
+  if (warnings_.Check(now, last_key_)) {
+    Write(Ring_Bell(shown_, presentation_));
+    redraw_ = true;
+  }
+  if (warnings_.Showing() != shown) redraw_ = true;
 }
 
 void DoorHost::Begin_Turn(pc::Machine&, pc::Duration now) {
@@ -265,6 +275,7 @@ std::optional<pc::Duration> DoorHost::Next_Turn(const pc::Machine&, pc::Duration
   std::optional<pc::Duration> next = core::Earliest(decoder_.Deadline(), Session_Deadline());
   if (answer_ == Answer::Awaited) next = core::Earliest(next, asked_at_ + times_.answer_wait);
   next = core::Earliest(next, out_.Stall_Deadline());
+  next = core::Earliest(next, warnings_.Next(last_key_));
   return next;
 }
 
@@ -278,6 +289,8 @@ void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   for (const core::InputEvent& e : events_) {
     if (!std::holds_alternative<core::KeyEvent>(e)) continue;  // a caller has no mouse
     last_key_ = now;
+    if (warnings_.Showing()) redraw_ = true;
+    warnings_.Key_Pressed();
     feed.Add(e);
   }
   events_.clear();

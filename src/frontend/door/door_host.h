@@ -23,6 +23,7 @@
 #include "frontend/core/tty/tty.h"
 #include "frontend/door/ansi_bbs.h"
 #include "frontend/door/cterm_font.h"
+#include "frontend/door/session_warnings.h"
 #include "frontend/door/telnet.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -143,6 +144,7 @@ class DoorHost : public pc::Host, private core::HostPort {
   Font font_{};
 
   core::BellLimiter bell_;
+  SessionWarnings warnings_;
 
   std::string picture_;  // the next picture, made before it is queued whole
   std::string escaped_;  // bytes on the wire's terms
