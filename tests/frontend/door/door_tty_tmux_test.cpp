@@ -1,5 +1,6 @@
 // A sysop trying the door out on a terminal (comm type 0 on standard I/O): whatever signal ends
-// it, the terminal is given back with its line editing and echo.
+// it, the terminal is given back whole: its line editing and echo, reads that wait for a key
+// (the terminal is not left non-blocking), autowrap and the cursor.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/tmux_session.h"
 
@@ -31,9 +33,10 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "DOOR32.SYS") << "0\r\n0\r\n38400\r\nThe Board\r\n1\r\nZip Zap\r\nZipZap\r\n"
                                        "50\r\n45\r\n1\r\n1\r\n";
-  const std::string command = test::Built_Program("vkcappgen") + " --door " +
-                              (dir / "DOOR32.SYS").string() + " --upload-dir " + dir.string() +
-                              "; r=$?; echo; echo ended=$r; stty -a; sleep 30";
+  const std::string command =
+      test::Built_Program("vkcappgen") + " --door " + (dir / "DOOR32.SYS").string() +
+      " --upload-dir " + dir.string() +
+      "; r=$?; echo; echo ended=$r; stty -a; head -c1 >/dev/null; echo head=$?; sleep 30";
   test::TmuxSession t(80, 25, "sh -c " + test::Shell_Quote(command));
   ASSERT_TRUE(t.Started()) << t.Failure();
   ASSERT_TRUE(t.Wait_For_Text("Slap Enter")) << t.Text();
@@ -48,6 +51,12 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   const std::string text = t.Text();
   EXPECT_NE(text.find(" icanon"), std::string::npos) << text;
   EXPECT_NE(text.find(" echo "), std::string::npos) << text;
+  EXPECT_EQ(t.Flags("#{cursor_flag} #{wrap_flag}"), "1 1");
+  // A read that waits for the key instead of failing at once.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(t.Text().find("head="), std::string::npos) << t.Text();
+  ASSERT_TRUE(t.Keys("x Enter"));
+  EXPECT_TRUE(t.Wait_For_Text("head=0", 3000ms)) << t.Text();
   std::filesystem::remove_all(dir);
 }
 
