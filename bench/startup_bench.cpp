@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pty_child.h"
@@ -46,6 +47,7 @@ struct Program {
   std::string menu_text;  // on the screen once the menu is up
   std::vector<double> start_ms, hwm_kib, libraries, cpu_ms;
   std::string error_output;
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 struct Status {
@@ -82,7 +84,7 @@ void Run(Program& p) {
   if (pipe2(errors, O_CLOEXEC) != 0) return;
   int master = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = bench::Start_In_Pty(p.argv, master, {}, errors[1]);
+  const pid_t pid = bench::Start_In_Pty(p.argv, master, p.environment, errors[1]);
   close(errors[1]);
   if (p.argv[0] == "true") {
     waitpid(pid, nullptr, 0);
@@ -151,13 +153,27 @@ int main(int argc, char** argv) {
       {"exec floor (/bin/true)", {"true"}, "", {}, {}, {}, {}, ""},
       {"vkcappgen", {program}, "Slap Enter", {}, {}, {}, {}, ""},
       {"vkcappgen --quiet", {program, "--quiet"}, "Slap Enter", {}, {}, {}, {}, ""},
+      // With a sound device: the window module and the sound libraries loaded.
+      {"vkcappgen, SDL's dummy sound",
+       {program},
+       "Slap Enter",
+       {},
+       {},
+       {},
+       {},
+       "",
+       {{"SDL_AUDIODRIVER", "dummy"}}},
       {"whiptail --menu", menu("whiptail", "--notags"), "Item 6", {}, {}, {}, {}, ""},
       {"dialog --menu", menu("dialog", "--no-tags"), "Item 6", {}, {}, {}, {}, ""},
   };
   for (int round = 0; round < rounds; ++round)
     for (Program& p : programs) Run(p);
   const double floor = Median(programs[0].start_ms);
-  const double whiptail = Median(programs[3].start_ms) - floor;
+  const auto named = [&](const std::string& name) -> const Program& {
+    return *std::find_if(programs.begin(), programs.end(),
+                         [&](const Program& p) { return p.name == name; });
+  };
+  const double whiptail = Median(named("whiptail --menu").start_ms) - floor;
   std::printf(
       "| 80x25 pty, median of %d interleaved rounds | first frame | above the floor | vs "
       "whiptail | VmHWM at the menu | shared libraries | CPU to the menu | standard error |\n"
@@ -174,5 +190,24 @@ int main(int argc, char** argv) {
                 Median(p.hwm_kib) / 1024.0, Median(p.libraries), Median(p.cpu_ms),
                 p.error_output.size());
   }
+  // The goals, from the same run: memory at the menu no more than dialog's, the start at most
+  // 0.6 of whiptail's above the floor, few shared libraries, and sound at most doubling the CPU.
+  const Program& vkc = named("vkcappgen");
+  const Program& dialog = named("dialog --menu");
+  const Program& sound = named("vkcappgen, SDL's dummy sound");
+  const auto goal = [](const char* what, bool met, double figure, double limit) {
+    std::printf("- %s: %.2f against at most %.2f: %s\n", what, figure, limit,
+                met ? "met" : "NOT met");
+  };
+  std::printf("\n");
+  goal("VmHWM at the menu, MiB (dialog's)", Median(vkc.hwm_kib) <= Median(dialog.hwm_kib),
+       Median(vkc.hwm_kib) / 1024.0, Median(dialog.hwm_kib) / 1024.0);
+  goal("start above the floor, ms (0.6 of whiptail's)",
+       Median(vkc.start_ms) - floor <= 0.6 * whiptail, Median(vkc.start_ms) - floor,
+       0.6 * whiptail);
+  goal("shared libraries", Median(vkc.libraries) <= 6, Median(vkc.libraries), 6);
+  goal("CPU to the menu with sound, ms (twice without)",
+       Median(sound.cpu_ms) <= 2 * Median(vkc.cpu_ms), Median(sound.cpu_ms),
+       2 * Median(vkc.cpu_ms));
   return 0;
 }

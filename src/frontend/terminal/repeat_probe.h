@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/core/ansi/presentation.h"
 
@@ -24,6 +25,8 @@ class RepeatProbe {
   core::Repeat Result() const;
   // The bytes read that were not answers, in order, with any unfinished answer at the end.
   std::string Other_Input() const { return other_ + pending_; }
+  // The bytes read that were not answers, up to any unfinished answer, taken away.
+  std::string Take_Other_Input() { return std::exchange(other_, {}); }
 
  private:
   core::Charset charset_;

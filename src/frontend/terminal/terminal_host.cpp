@@ -17,7 +17,8 @@ namespace signals = core::signals;
 namespace {
 
 constexpr pc::Duration Swallow_Limit = std::chrono::milliseconds(100);
-// A terminal answers at once; only one that never answers makes the start wait this long.
+// A terminal answers at once, a far one within a few round trips; answers later than this are
+// taken for keys.
 constexpr pc::Duration Probe_Limit = std::chrono::milliseconds(500);
 // How long the last picture and the terminal's settings may take to reach a slow terminal.
 constexpr pc::Duration Last_Words = std::chrono::seconds(5);
@@ -81,33 +82,39 @@ bool TerminalHost::Start(std::string& error) {
   wake_place_ = waiter_.Watch(signals::Wake_Fd(), POLLIN);
   active_ = true;
   Write(Enter_Sequence());
-  if (presentation_.repeat != core::Repeat::None) Probe_Repeat();
+  if (presentation_.repeat != core::Repeat::None) Start_Probe();
   shown_.Forget_All();
   Relayout(true);
   signals::Arm(true);
   return true;
 }
 
-void TerminalHost::Probe_Repeat() {
-  RepeatProbe probe(presentation_.charset);
-  Write(probe.Query());
-  out_.Flush(clock_.Now() + Probe_Limit);
-  const pc::Duration until = clock_.Now() + Probe_Limit;
-  while (!probe.Done() && clock_.Now() < until) {
-    const short ready = waiter_.Wait_For(tty_place_, until);
-    if (waiter_.Failed() || (ready & (POLLERR | POLLHUP | POLLNVAL))) break;
-    if (!(ready & POLLIN)) continue;
-    char buffer[256];
-    const long n = tty_.Read(buffer, sizeof buffer);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) break;
-    probe.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+void TerminalHost::Start_Probe() {
+  probe_.emplace(presentation_.charset);
+  claimed_repeat_ = presentation_.repeat;
+  // The pictures do not wait for the answers: until they are in, nothing is repeated.
+  presentation_.repeat = core::Repeat::None;
+  Write(probe_->Query());
+  probe_until_ = clock_.Now() + Probe_Limit;
+}
+
+void TerminalHost::Decode(std::string_view bytes) {
+  if (!probe_) {
+    decoder_.Feed(bytes, clock_.Now(), events_);
+    return;
   }
-  presentation_.repeat = std::min(presentation_.repeat, probe.Result());
-  // Keys typed meanwhile are the program's.
-  decoder_.Feed(probe.Other_Input(), clock_.Now(), events_);
-  for (const core::InputEvent& e : events_) loop_.Feed().Add(e);
-  events_.clear();
+  // The answers come in among the keys; the keys are the program's, in order.
+  const bool done = probe_->Take(bytes);
+  decoder_.Feed(done ? probe_->Other_Input() : probe_->Take_Other_Input(), clock_.Now(), events_);
+  if (!done) return;
+  presentation_.repeat = std::min(claimed_repeat_, probe_->Result());
+  probe_.reset();
+}
+
+void TerminalHost::Give_Up_Probe() {
+  // No answer in time: nothing is repeated, and what was held back as the start of one is input.
+  decoder_.Feed(probe_->Other_Input(), clock_.Now(), events_);
+  probe_.reset();
 }
 
 std::string TerminalHost::Enter_Sequence() const {
@@ -258,7 +265,7 @@ void TerminalHost::Read_Input(bool broken) {
   // Nothing there after all; but a terminal that reports an error must not be polled forever.
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !broken) return;
   if (n <= 0) Hang_Up();  // end of input, or the terminal is gone
-  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.Now(), events_);
+  Decode(std::string_view(buffer, static_cast<std::size_t>(n)));
 }
 
 void TerminalHost::Begin_Turn(pc::Machine&, pc::Duration) {
@@ -269,6 +276,7 @@ void TerminalHost::Begin_Turn(pc::Machine&, pc::Duration) {
 std::optional<pc::Duration> TerminalHost::Next_Turn(const pc::Machine& machine,
                                                     pc::Duration now) const {
   std::optional<pc::Duration> next = decoder_.Deadline();
+  if (probe_) next = core::Earliest(next, probe_until_);
   if (speaker_output_ && speaker_output_->Ready() && !quiet_) {
     // The sound's own times are the machine's, which may be ahead of the host's.
     const pc::Duration lead = machine.clock().Now() - now;
@@ -285,6 +293,7 @@ void TerminalHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   const short ready = waiter_.Ready(tty_place_);
   if (ready & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
     Read_Input((ready & (POLLERR | POLLNVAL)) != 0);
+  if (probe_ && now >= probe_until_) Give_Up_Probe();
   decoder_.Expire(now, events_);
   for (const core::InputEvent& e : events_) {
     if (too_small_ && Is_Ctrl_C(e)) signals::Die_By(SIGINT);

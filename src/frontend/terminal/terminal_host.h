@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "frontend/core/sound/bell_limiter.h"
 #include "frontend/core/sound/speaker_output.h"
 #include "frontend/core/tty/tty.h"
+#include "frontend/terminal/repeat_probe.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -79,8 +81,12 @@ class TerminalHost : public pc::Host, private core::HostPort {
   std::string Enter_Sequence() const;
   std::string Leave_Sequence() const;
   void Enter_Screen();
-  // Lowers presentation_.repeat to what the terminal shows it does.
-  void Probe_Repeat();
+  // Asks the terminal what it repeats; until the answers are in (or the limit passes), nothing
+  // is, and then what it showed it does.
+  void Start_Probe();
+  void Give_Up_Probe();
+  // Input read from the terminal, to the key decoder (less the probe's answers).
+  void Decode(std::string_view bytes);
   // Asks where the cursor is and reads until the answer comes or `limit` passes, throwing away
   // whatever else arrives meanwhile: keys typed during the exit stay out of the shell.
   void Swallow_Input(pc::Duration limit);
@@ -100,6 +106,9 @@ class TerminalHost : public pc::Host, private core::HostPort {
   core::Presentation presentation_;
   core::Tty tty_;
   core::KeyDecoder decoder_;
+  std::optional<RepeatProbe> probe_;
+  core::Repeat claimed_repeat_ = core::Repeat::None;  // what the terminal type says it repeats
+  pc::Duration probe_until_{0};
   core::TerminalState shown_;
   core::Layout layout_;
   bool active_ = false;

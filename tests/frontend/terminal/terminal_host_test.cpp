@@ -117,4 +117,41 @@ TEST_F(TerminalHostTest, ATerminalLeftNonBlockingIsWaitedForAndGetsTheLatestPict
   EXPECT_EQ(::fcntl(slave_, F_GETFL), flags);
 }
 
+// A terminal whose type says it repeats characters (REP) is asked whether it really does; the
+// first picture does not wait for the answer, and repeats nothing until the answer shows it may.
+// Keys typed meanwhile reach the program in order, the answers do not.
+TEST_F(TerminalHostTest, TheFirstPictureDoesNotWaitForTheRepeatProbe) {
+  Resize(80, 25);
+  frontend::core::Presentation p;
+  p.repeat = frontend::core::Repeat::Any;
+  p.mouse = false;
+  frontend::terminal::TerminalHost host(p, slave_, slave_, clock_);
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+  pc::Machine machine(host);
+  const auto row_of = [&](int row, char c) {
+    for (int column = 0; column < 80; ++column)
+      machine.video().Put_Cell(column, row, static_cast<std::uint8_t>(c), 0x07);
+  };
+  row_of(0, 'X');
+  machine.Delay(10ms);
+  const std::string first = Sent();
+  // The probe went first, then the picture, at once and with every cell printed.
+  const std::string query = frontend::terminal::RepeatProbe(p.charset).Query();
+  ASSERT_EQ(first.find(query), first.rfind(query));
+  const std::string picture = first.substr(first.find(query) + query.size());
+  EXPECT_NE(picture.find(std::string(80, 'X')), std::string::npos);
+  EXPECT_LT(clock_.Now(), pc::Duration{100ms});
+  // The answers (an xterm's: both characters repeated) with a key typed between them.
+  const std::string answers = "\x1b[1;3Rq\x1b[1;5R";
+  ASSERT_EQ(::write(master_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  machine.Delay(10ms);
+  EXPECT_EQ(machine.keyboard().Read_Enhanced(), (pc::KeyWord{0x10, 'q'}));
+  EXPECT_TRUE(machine.keyboard().Empty());
+  row_of(1, 'Y');
+  machine.Delay(10ms);
+  EXPECT_NE(Sent().find("Y\x1b[79b"), std::string::npos);
+  host.Finish(machine);
+}
+
 }  // namespace
