@@ -1,5 +1,7 @@
 # Convenience targets over the CMake presets.
 JOBS ?= $(shell nproc)
+# The build's own makes run under this one, and would each say which folder they enter and leave.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: build run test asan soak web serve-web format clean install
 .PRECIOUS: build/%/configured
