@@ -54,6 +54,7 @@ class ModuleWindow : public pc::Host, private HostPort {
   void Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, bool for_input) override {
     loop_.Wait(machine, deadline, for_input);
   }
+  void Keep_Answering(pc::Machine& machine) override { loop_.Keep_Answering(machine); }
   // Shows the last picture and lets the last sound play out.
   void Finish(pc::Machine& machine);
   // Unless the window was closed, keeps the last picture until a key, a click or closing the
