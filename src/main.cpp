@@ -66,7 +66,7 @@ std::unique_ptr<frontend::core::FrontEnd> Choose_Front_End(
     const frontend::options::Options& options) {
   if (!options.door_file.empty())
     return std::make_unique<frontend::door::DoorFrontEnd>(options.door_file, options.idle_minutes,
-                                                          options.stdio);
+                                                          options.stdio, options.charset);
   if (options.window)
     return std::make_unique<frontend::core::WindowFrontEnd>(
         frontend::core::WindowOptions{!options.eight_dot, options.quiet});

@@ -18,7 +18,16 @@ std::optional<int> DoorFrontEnd::Start() {
     return 2;
   }
   hang_up_signals::Install();
-  host_.emplace(setup->connection, setup->rules);
+  SessionRules rules = setup->rules;
+  rules.charset = charset_;
+  host_.emplace(setup->connection, rules);
+  // The board's log says who the caller is and what their terminal turned out to be.
+  const DropFile& drop = setup->drop;
+  std::string caller = drop.handle.empty() ? std::string("the caller") : drop.handle;
+  if (drop.node > 0) caller = "node " + std::to_string(drop.node) + ", " + caller;
+  host_->Set_Log([caller](const std::string& line) {
+    std::fprintf(stderr, "vkcappgen: %s: %s\n", caller.c_str(), line.c_str());
+  });
   if (setup->needs_ansi) {
     host_->Send_Line(Ansi_Needed);
     return 0;

@@ -13,9 +13,14 @@ namespace frontend::door {
 
 class DoorFrontEnd : public core::FrontEnd {
  public:
-  // `standard_io`: the caller is on standard input and output whatever the drop file says.
-  DoorFrontEnd(std::string drop_file, int idle_minutes, bool standard_io = false)
-      : drop_file_(std::move(drop_file)), idle_minutes_(idle_minutes), standard_io_(standard_io) {}
+  // `standard_io`: the caller is on standard input and output whatever the drop file says;
+  // `charset`: the caller's character set, unless the terminal is to tell.
+  DoorFrontEnd(std::string drop_file, int idle_minutes, bool standard_io = false,
+               core::CharsetChoice charset = core::CharsetChoice::Automatic)
+      : drop_file_(std::move(drop_file)),
+        idle_minutes_(idle_minutes),
+        standard_io_(standard_io),
+        charset_(charset) {}
 
   // Exit code 2 for a drop file that cannot be used; 0 for a caller the door cannot serve (told
   // so) or who hung up at once.
@@ -29,6 +34,7 @@ class DoorFrontEnd : public core::FrontEnd {
   std::string drop_file_;
   int idle_minutes_;
   bool standard_io_;
+  core::CharsetChoice charset_;
   std::optional<DoorHost> host_;
   std::optional<pc::Machine> machine_;
 };

@@ -94,9 +94,12 @@ bool DoorHost::Start(std::string& error) {
   // The question goes before the clearing: a reader that does not know it may take the bytes
   // after it as part of it, and the clearing puts such a reader right again.
   Write(Device_Attributes_Query);
+  Write(screen_.First_Questions());
+  decoder_.Expect_Cursor_Reports(screen_.Awaited());
   Write("\x1b[0m\x1b[?7l\x1b[2J\x1b[H");
+  Choose_Presentation();
   answer_ = Answer::Awaited;
-  asked_at_ = clock_.Now();
+  asked_at_ = screen_asked_at_ = clock_.Now();
   shown_.Forget_All();
   return true;
 }
@@ -175,9 +178,78 @@ void DoorHost::Take_Answers(pc::Duration now) {
     if (answer_ != Answer::Awaited) break;
     const auto version = Cterm_Version(answer);
     answer_ = version && Takes_Fonts(*version) ? Answer::Cterm : Answer::Other;
-    if (answer_ == Answer::Cterm) presentation_ = Cterm_Presentation();
+    if (answer_ == Answer::Cterm) Choose_Presentation();
   }
   if (answer_ == Answer::Awaited && now - asked_at_ >= times_.answer_wait) answer_ = Answer::Other;
+  Take_Screen_Answers(now);
+}
+
+void DoorHost::Take_Screen_Answers(pc::Duration now) {
+  const CallerScreen::Charset charset = screen_.Character_Set();
+  for (const auto& report : decoder_.Take_Cursor_Reports())
+    screen_.Take_Report(report.row, report.column);
+  if (screen_.Character_Set() != charset) Choose_Presentation();
+  const bool changed = screen_.Take_Change();
+  if (changed) Fit_To_Screen();
+  const bool answered = screen_.Awaited() == 0;
+  if (!answered && now - screen_asked_at_ >= times_.answer_wait) {
+    // A report that comes later is a key after all.
+    screen_.Forget_Questions();
+    decoder_.Expect_Cursor_Reports(0);
+  }
+  if (!screen_settled_ && (answered || now - screen_asked_at_ >= times_.answer_wait)) {
+    screen_settled_ = true;
+    if (log_) log_(screen_.Describe());
+  } else if (changed && screen_settled_ && log_) {
+    log_("now " + screen_.Describe());
+  }
+  // A terminal too small for the page is asked again now and then whether it has grown: not
+  // every caller's terminal says so by itself.
+  if (too_small_ && screen_.Awaited() == 0 && now - screen_asked_at_ >= times_.size_recheck) {
+    Write(screen_.Size_Question());
+    decoder_.Expect_Cursor_Reports(screen_.Awaited());
+    screen_asked_at_ = now;
+  }
+}
+
+// The ANSI-BBS stream, or CTerm's for a terminal that answered as CTerm; in UTF-8 for a caller
+// whose terminal showed a UTF-8 character as one (a CTerm keeps code page 437 and its fonts),
+// or as the sysop says.
+void DoorHost::Choose_Presentation() {
+  const bool cterm = answer_ == Answer::Cterm;
+  const bool utf8 = rules_.charset == core::CharsetChoice::Utf8 ||
+                    (rules_.charset == core::CharsetChoice::Automatic && !cterm &&
+                     screen_.Character_Set() == CallerScreen::Charset::Utf8);
+  const bool was_utf8 = presentation_.charset == core::Charset::Utf8;
+  presentation_ = cterm ? Cterm_Presentation() : Ansi_Bbs_Presentation();
+  if (utf8) presentation_.charset = core::Charset::Utf8;
+  decoder_.Set_Utf8(utf8);
+  if (utf8 != was_utf8 && active_ && !too_small_) {
+    // What is on the screen went out in the other character set.
+    Write("\x1b[0m\x1b[2J");
+    shown_.Forget_Screen();
+    redraw_ = true;
+  }
+}
+
+// As in a terminal too small for the page: the notice until the caller's screen is large
+// enough, then the page afresh.
+void DoorHost::Fit_To_Screen() {
+  const CallerScreen::Size size = screen_.Current();
+  if (!screen_.Fits()) {
+    Write(core::Render_Too_Small(size.columns, size.rows));
+    shown_.Forget_All();
+    shown_.cursor_visible = 0;
+    too_small_ = true;
+    return;
+  }
+  layout_.columns = size.columns;
+  layout_.rows = size.rows;
+  if (!too_small_) return;
+  too_small_ = false;
+  Write("\x1b[0m\x1b[2J");
+  shown_.Forget_Screen();
+  redraw_ = true;
 }
 
 void DoorHost::Sync_Font(const pc::Machine& machine) {
@@ -210,7 +282,7 @@ void DoorHost::Sync_Font(const pc::Machine& machine) {
 void DoorHost::Present(pc::Machine& machine, pc::Duration, bool for_input) {
   // A caller who takes the page slower than it changes sees the latest one when ready for it,
   // not every one in between: what is queued stays one picture at most.
-  if (gone_ || !out_.Ready_For_Picture()) return;
+  if (gone_ || too_small_ || !out_.Ready_For_Picture()) return;
   picture_.clear();
   // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
   // load is sent once it is complete.
@@ -243,6 +315,8 @@ void DoorHost::Read_Input() {
   replies_.clear();
   telnet_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), typed_, replies_);
   Send_Telnet(replies_);
+  if (const auto size = telnet_.Take_Window_Size())
+    screen_.Take_Window_Size(size->columns, size->rows);
   if (!typed_.empty()) decoder_.Feed(typed_, clock_.Now(), events_);
 }
 
@@ -274,6 +348,10 @@ void DoorHost::Begin_Turn(pc::Machine&, pc::Duration now) {
 std::optional<pc::Duration> DoorHost::Next_Turn(const pc::Machine&, pc::Duration) const {
   std::optional<pc::Duration> next = core::Earliest(decoder_.Deadline(), Session_Deadline());
   if (answer_ == Answer::Awaited) next = core::Earliest(next, asked_at_ + times_.answer_wait);
+  if (!screen_settled_ || screen_.Awaited() > 0)
+    next = core::Earliest(next, screen_asked_at_ + times_.answer_wait);
+  if (too_small_ && screen_.Awaited() == 0)
+    next = core::Earliest(next, screen_asked_at_ + times_.size_recheck);
   next = core::Earliest(next, out_.Stall_Deadline());
   next = core::Earliest(next, warnings_.Next(last_key_));
   return next;
@@ -288,6 +366,8 @@ void DoorHost::Take_Input(pc::Duration now, core::InputFeed& feed) {
   Take_Answers(now);
   for (const core::InputEvent& e : events_) {
     if (!std::holds_alternative<core::KeyEvent>(e)) continue;  // a caller has no mouse
+    // The notice says Ctrl-C quits, as it does in a terminal.
+    if (too_small_ && std::get<core::KeyEvent>(e).key.character == 3) Say_Goodbye("Goodbye!");
     last_key_ = now;
     if (warnings_.Showing()) redraw_ = true;
     warnings_.Key_Pressed();

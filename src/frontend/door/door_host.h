@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "frontend/core/sound/bell_limiter.h"
 #include "frontend/core/tty/tty.h"
 #include "frontend/door/ansi_bbs.h"
+#include "frontend/door/caller_screen.h"
 #include "frontend/door/cterm_font.h"
 #include "frontend/door/session_warnings.h"
 #include "frontend/door/telnet.h"
@@ -40,6 +42,8 @@ struct Connection {
 struct SessionRules {
   std::optional<pc::Duration> time_left;  // none: no limit
   pc::Duration idle_limit = std::chrono::minutes(10);
+  // The caller's character set as the sysop forces it, or as the terminal's answers tell.
+  core::CharsetChoice charset = core::CharsetChoice::Automatic;
 };
 
 struct DoorTimes {
@@ -47,6 +51,8 @@ struct DoorTimes {
   pc::Duration lone_esc = std::chrono::milliseconds(150);
   // How long after the question an answer still counts as the terminal's.
   pc::Duration answer_wait = std::chrono::seconds(2);
+  // How often a caller's screen too small for the page is asked its size again.
+  pc::Duration size_recheck = std::chrono::seconds(1);
   // A caller whose terminal takes nothing of what is sent for this long is gone, as on a
   // dropped line.
   pc::Duration stalled_output = std::chrono::seconds(60);
@@ -81,6 +87,8 @@ class DoorHost : public pc::Host, private core::HostPort {
   void Finish(const pc::Machine& machine);
 
   bool Hung_Up() const { return gone_; }
+  // Where the door tells the board's log what it learned of the caller's terminal.
+  void Set_Log(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
  private:
   DoorHost(const Connection& connection, const SessionRules& rules, DoorTimes times,
@@ -93,6 +101,8 @@ class DoorHost : public pc::Host, private core::HostPort {
   std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
                                         pc::Duration now) const override;
   void Take_Input(pc::Duration now, core::InputFeed& feed) override;
+  // A caller's screen smaller than the page shows a notice instead, and the program waits.
+  bool Page_Shown() const override { return !too_small_; }
 
   using Kind = core::OutputQueue::Kind;
   // Output is queued and goes out as fast as the caller takes it, never blocking the door.
@@ -106,6 +116,9 @@ class DoorHost : public pc::Host, private core::HostPort {
   std::string Leave_Sequence() const;
   void Show_Page(const pc::Machine& machine);
   void Take_Answers(pc::Duration now);
+  void Take_Screen_Answers(pc::Duration now);
+  void Choose_Presentation();
+  void Fit_To_Screen();
   void Sync_Font(const pc::Machine& machine);
   void Read_Input();
   void Check_Session(pc::Duration now);
@@ -142,6 +155,12 @@ class DoorHost : public pc::Host, private core::HostPort {
   std::uint64_t font_generation_ = 0;
   bool font_custom_ = false;  // the PC shows other shapes than its ROM's
   Font font_{};
+
+  CallerScreen screen_;
+  pc::Duration screen_asked_at_{0};
+  bool screen_settled_ = false;  // answered, or the answers' time is over
+  bool too_small_ = false;
+  std::function<void(const std::string&)> log_;
 
   core::BellLimiter bell_;
   SessionWarnings warnings_;

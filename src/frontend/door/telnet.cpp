@@ -21,6 +21,13 @@ void TelnetInput::Data(unsigned char c, std::string& out) {
   out += static_cast<char>(c);
 }
 
+void TelnetInput::Sub_Ended() {
+  // IAC SB NAWS width (2 bytes) height (2 bytes) IAC SE; 0 for a size the client does not know.
+  if (sub_length_ == sub_start_.size() && sub_start_[0] == Window_Size)
+    window_size_ =
+        WindowSize{sub_start_[1] << 8 | sub_start_[2], sub_start_[3] << 8 | sub_start_[4]};
+}
+
 void TelnetInput::Feed(std::string_view bytes, std::string& out, std::string& replies) {
   for (char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
@@ -53,6 +60,7 @@ void TelnetInput::Feed(std::string_view bytes, std::string& out, std::string& re
       case State::Sub_Command:
         if (state_ == State::Sub_Command && c != Iac) {
           state_ = c == Se ? State::Data : State::Sub;
+          if (c == Se) Sub_Ended();
           break;
         }
         if (state_ == State::Sub && c == Iac) {
@@ -60,6 +68,7 @@ void TelnetInput::Feed(std::string_view bytes, std::string& out, std::string& re
           break;
         }
         state_ = State::Sub;  // a body byte, a doubled 255 counting once
+        if (sub_length_ < sub_start_.size()) sub_start_[sub_length_] = c;
         if (++sub_length_ > Most_Subnegotiation) {
           state_ = State::Data;
           Data(c, out);

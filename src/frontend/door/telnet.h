@@ -4,10 +4,13 @@
 // as CR NUL or CR LF from telnet clients and counts once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/door/telnet_options.h"
 
@@ -35,16 +38,26 @@ class TelnetInput {
 
   const TelnetOptions& Options() const { return options_; }
 
+  // The window size the client last reported (NAWS) since the last call, as columns and rows.
+  struct WindowSize {
+    int columns = 0;
+    int rows = 0;
+  };
+  std::optional<WindowSize> Take_Window_Size() { return std::exchange(window_size_, {}); }
+
  private:
   enum class State : std::uint8_t { Data, Command, Option, Sub, Sub_Command };
 
   void Data(unsigned char c, std::string& out);
+  void Sub_Ended();
 
   bool telnet_;
   TelnetOptions options_;
   State state_ = State::Data;
   unsigned char verb_ = 0;
   std::size_t sub_length_ = 0;
+  std::array<unsigned char, 5> sub_start_{};  // the option and what a window size needs
+  std::optional<WindowSize> window_size_;
   bool after_cr_ = false;
 };
 

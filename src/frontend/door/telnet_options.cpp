@@ -11,7 +11,7 @@ bool We_Do(unsigned char option) {
 }
 
 bool They_May(unsigned char option) {
-  return option == Suppress_Go_Ahead || option == Binary;
+  return option == Suppress_Go_Ahead || option == Binary || option == Window_Size;
 }
 
 void Append(std::string& out, unsigned char verb, unsigned char option) {
@@ -28,7 +28,7 @@ std::string TelnetOptions::Opening() {
     Append(out, Will, option);
     ours_[option] = State::Asked;
   }
-  for (unsigned char option : {Suppress_Go_Ahead, Binary}) {
+  for (unsigned char option : {Suppress_Go_Ahead, Binary, Window_Size}) {
     Append(out, Do, option);
     theirs_[option] = State::Asked;
   }

@@ -1,7 +1,8 @@
 // The door's side of telnet option negotiation. A client straight on the door's socket starts in
 // line mode with local echo; the door asks for what a full-screen program needs (it echoes, both
 // sides suppress go-ahead, so the client sends each key at once; binary both ways, since code
-// page 437 bytes above 127 go out and come in) and never waits for the answers. Every request of
+// page 437 bytes above 127 go out and come in; the client's window size) and never waits for
+// the answers. Every request of
 // the client gets the answer the protocol asks for, and only a change of state is answered, so
 // two sides can never loop.
 #pragma once
@@ -26,6 +27,7 @@ inline constexpr unsigned char Se = 240;
 inline constexpr unsigned char Binary = 0;
 inline constexpr unsigned char Echo = 1;
 inline constexpr unsigned char Suppress_Go_Ahead = 3;
+inline constexpr unsigned char Window_Size = 31;  // NAWS: the client reports its size
 
 }  // namespace telnet
 

@@ -49,7 +49,13 @@ TEST_F(DoorDropKinds, EachKindServesACallerOnPipesOrASocket) {
       EXPECT_TRUE(door.Wire().starts_with("\x1b[")) << what << ": telnet talk on standard I/O";
       door.Send("\x1bx");  // Alt-X
       EXPECT_EQ(door.Exit_Code(), 0) << what;
-      EXPECT_EQ(door.Error_Output().find("vkcappgen: "), std::string::npos) << what;
+      // The board's log names the caller (and the node where the file says it).
+      const std::string who = name == "CHAIN.TXT"           ? "ZipZap"
+                              : name.starts_with("DORINFO") ? "node 3, Zip Zap"
+                                                            : "node 3, ZipZap";
+      EXPECT_EQ(door.Error_Output(),
+                "vkcappgen: " + who + ": screen 80x25 (not said), code page 437 (not said)\n")
+          << what;
     }
   }
 }

@@ -373,7 +373,11 @@ TEST_F(DoorProgram, CallersWhoseHandlesBeginAlikeBothFindTheirOwnFile) {
     EXPECT_EQ(door.Exit_Code(), 0) << call.handle;
     const std::string saved = "vkcappgen: saved " + call.file + " in " + folder;
     EXPECT_TRUE(door.Bytes().ends_with("\x1b[?25h" + saved + "\r\n")) << call.handle;
-    EXPECT_EQ(door.Error_Output(), saved + "\n") << call.handle;
+    // The board's log: what the caller's terminal said of itself (here nothing), and the file.
+    EXPECT_EQ(door.Error_Output(), "vkcappgen: node 3, " + call.handle +
+                                       ": screen 80x25 (not said), code page 437 (not said)\n" +
+                                       saved + "\n")
+        << call.handle;
   }
   EXPECT_EQ(uploads.Names(), (std::set<std::string>{"ZipZ-cod.vkc", "ZipZ~2-cod.vkc"}));
   for (const char* handle : {"ZipZap", "ZipZoom"}) {

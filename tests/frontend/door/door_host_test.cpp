@@ -139,7 +139,9 @@ TEST_F(DoorHostTest, SendsThePageAsCp437BytesWithEvery255Doubled) {
   const std::string out = test::Telnet_Data(wire, lone, &commands);
   EXPECT_FALSE(lone);
   EXPECT_TRUE(wire.starts_with(commands));  // the option talk comes first
-  EXPECT_TRUE(out.starts_with("\x1b[c\x1b[0m\x1b[?7l\x1b[2J\x1b[H")) << out.substr(0, 30);
+  EXPECT_TRUE(out.starts_with(
+      "\x1b[c\x1b[999;999H\x1b[6n\x1b[H\xC3\xA9\x1b[6n\x1b[0m\x1b[?7l\x1b[2J\x1b[H"))
+      << out.substr(0, 40);
   // The last cell is erased in its background rather than written: 255 goes three times.
   EXPECT_EQ(std::count(out.begin(), out.end(), '\xff'), 3);
   EXPECT_EQ(test::Not_Ansi_Bbs(out), "");

@@ -109,6 +109,9 @@ std::string Not_Ansi_Bbs(std::string_view out, bool cterm) {
       case 'c':
         ok = params.empty();
         break;
+      case 'n':  // where the cursor is: a question, as CSI c is
+        ok = params == "6";
+        break;
       case 'X':  // ECH and REP, which CTerm knows
       case 'b':
         ok = cterm && params.find_first_not_of("0123456789") == std::string_view::npos;

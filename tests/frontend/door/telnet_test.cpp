@@ -100,12 +100,14 @@ class TelnetTalk : public testing::Test {
 
 TEST_F(TelnetTalk, TheDoorAsksForCharacterModeAndBinaryAndTakesAgreementSilently) {
   using namespace std::string_view_literals;
-  // WILL ECHO, WILL SGA, WILL BINARY, DO SGA, DO BINARY.
-  EXPECT_EQ(input_.Opening(), "\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x03\xff\xfd\x00"sv);
+  // WILL ECHO, WILL SGA, WILL BINARY, DO SGA, DO BINARY, DO NAWS.
+  EXPECT_EQ(input_.Opening(),
+            "\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x03\xff\xfd\x00\xff\xfd\x1f"sv);
   // A client that agrees to all of it is not answered again.
-  EXPECT_EQ(Answer("\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"sv), "");
+  EXPECT_EQ(Answer("\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00\xff\xfb\x1f"sv),
+            "");
   const frontend::door::TelnetOptions& o = input_.Options();
-  EXPECT_TRUE(o.Ours(1) && o.Ours(3) && o.Ours(0) && o.Theirs(3) && o.Theirs(0));
+  EXPECT_TRUE(o.Ours(1) && o.Ours(3) && o.Ours(0) && o.Theirs(3) && o.Theirs(0) && o.Theirs(31));
   EXPECT_FALSE(o.Theirs(1));
   // Said again, nothing changes and nothing is said back.
   EXPECT_EQ(Answer("\xff\xfd\x01\xff\xfb\x00"sv), "");
@@ -122,7 +124,9 @@ TEST_F(TelnetTalk, EveryRequestGetsTheAnswerDueAndOnlyChangesAreAnswered) {
       {"refused binary: no answer, no loop", "\xff\xfe\x00\xff\xfc\x00"sv, ""sv},
       {"binary asked for again after the refusal", "\xff\xfd\x00"sv, "\xff\xfb\x00"sv},
       {"a terminal type the door does not take", "\xff\xfb\x18"sv, "\xff\xfe\x18"sv},
-      {"window sizes", "\xff\xfb\x1f"sv, "\xff\xfe\x1f"sv},
+      {"window sizes, asked for: agreed silently", "\xff\xfb\x1f"sv, ""sv},
+      {"window sizes no more, then offered again", "\xff\xfc\x1f\xff\xfb\x1f"sv,
+       "\xff\xfe\x1f\xff\xfd\x1f"sv},
       {"an option the door does not do", "\xff\xfd\x18"sv, "\xff\xfc\x18"sv},
       {"the client offers to echo", "\xff\xfb\x01"sv, "\xff\xfe\x01"sv},
       {"echo agreed, then switched off", "\xff\xfd\x01\xff\xfe\x01"sv, "\xff\xfc\x01"sv},
@@ -135,6 +139,33 @@ TEST_F(TelnetTalk, EveryRequestGetsTheAnswerDueAndOnlyChangesAreAnswered) {
   for (const Case& c : cases) EXPECT_EQ(Answer(c.client), c.door) << c.what;
   // Off telnet nothing is said.
   EXPECT_EQ(TelnetInput(false).Opening(), "");
+}
+
+TEST_F(TelnetTalk, TheClientsWindowSizeIsTakenFromItsReport) {
+  using namespace std::string_view_literals;
+  struct Case {
+    const char* what;
+    std::string_view client;
+    int columns, rows;  // -1: no size
+  };
+  const Case cases[] = {
+      {"80x24", "\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"sv, 80, 24},
+      {"a doubled 255 counts once", "\xff\xfa\x1f\x00\xff\xff\x00\x19\xff\xf0"sv, 255, 25},
+      {"wide", "\xff\xfa\x1f\x01\x2c\x00\x64\xff\xf0"sv, 300, 100},
+      {"none known yet", "\xff\xfa\x1f\x00\x00\x00\x00\xff\xf0"sv, 0, 0},
+      {"too short to be one", "\xff\xfa\x1f\x00\x50\x00\xff\xf0"sv, -1, -1},
+      {"too long to be one", "\xff\xfa\x1f\x00\x50\x00\x18\x00\xff\xf0"sv, -1, -1},
+      {"another option's", "\xff\xfa\x18\x00\x50\x00\x18\xff\xf0"sv, -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Answer(c.client), "") << c.what;
+    const auto size = input_.Take_Window_Size();
+    ASSERT_EQ(size.has_value(), c.columns >= 0) << c.what;
+    if (!size) continue;
+    EXPECT_EQ(size->columns, c.columns) << c.what;
+    EXPECT_EQ(size->rows, c.rows) << c.what;
+    EXPECT_FALSE(input_.Take_Window_Size()) << c.what << ": taken twice";
+  }
 }
 
 }  // namespace

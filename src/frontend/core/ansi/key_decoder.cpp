@@ -194,6 +194,10 @@ std::vector<std::string> KeyDecoder::Take_Device_Attributes() {
   return std::exchange(device_attributes_, {});
 }
 
+std::vector<KeyDecoder::CursorReport> KeyDecoder::Take_Cursor_Reports() {
+  return std::exchange(cursor_reports_, {});
+}
+
 bool KeyDecoder::Head_Is_Lone_Esc() const {
   return !paste_ && (pending_ == "\x1b" || pending_ == "\x1b\x1b");
 }
@@ -399,6 +403,11 @@ void KeyDecoder::Dispatch_Csi(std::string_view params, char final, unsigned alt,
     constexpr std::size_t Kept = 4;
     if (final == 'c' && device_attributes_.size() < Kept)
       device_attributes_.push_back(prefix + std::string(params));
+    return;
+  }
+  if (prefix == 0 && final == 'R' && reports_awaited_ > 0 && p.count == 2 && !alt) {
+    --reports_awaited_;
+    cursor_reports_.push_back({p.Get(0, 1), p.Get(1, 1)});
     return;
   }
   if (params.empty()) {  // the ANSI-BBS keys

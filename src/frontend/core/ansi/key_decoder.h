@@ -42,6 +42,8 @@ class KeyDecoder {
   explicit KeyDecoder(bool utf8, DecoderTimes times = {}, KeySet keys = KeySet::Xterm)
       : utf8_(utf8), times_(times), keys_(keys) {}
 
+  // Once the terminal is known to send UTF-8 (or not) after all.
+  void Set_Utf8(bool utf8) { utf8_ = utf8; }
   // Bytes that arrived at `now`; the events they complete are appended to `out`.
   void Feed(std::string_view bytes, pc::Duration now, std::vector<InputEvent>& out);
   // Resolves what has waited past its time: a lone Esc becomes the Esc key, an unfinished
@@ -53,6 +55,15 @@ class KeyDecoder {
   // The terminal's answers to a device-attributes query (CSI c) since the last call: what came
   // between CSI and c, such as "=67;84;101;114;109;1;316". A few at most are kept.
   std::vector<std::string> Take_Device_Attributes();
+  // The next `count` cursor position reports (CSI row ; column R) are answers, not keys (the
+  // same bytes are Shift-F3 and the like from xterm); while none is awaited they stay keys.
+  void Expect_Cursor_Reports(int count) { reports_awaited_ = count; }
+  // The answers since the last call, each row and column as the terminal counts (from 1).
+  struct CursorReport {
+    int row = 0;
+    int column = 0;
+  };
+  std::vector<CursorReport> Take_Cursor_Reports();
 
  private:
   struct Step {
@@ -77,6 +88,8 @@ class KeyDecoder {
   DecoderTimes times_;
   KeySet keys_;
   std::vector<std::string> device_attributes_;
+  int reports_awaited_ = 0;
+  std::vector<CursorReport> cursor_reports_;
   std::string pending_;
   pc::Duration pending_since_{0};
   bool paste_ = false;
