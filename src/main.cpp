@@ -19,6 +19,8 @@
 #include "frontend/terminal/terminal_front_end.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
+#include "review/export_run.h"
+#include "review/review_program.h"
 #include "shell/fault_drill.h"
 #include "shell/program.h"
 #include "shell/saved_files.h"
@@ -33,7 +35,9 @@ std::string_view Env(const char* name) {
 // A folder for the files that is not there would only show when an applicant saves.
 bool Folders_Exist(const frontend::options::Options& options) {
   for (const auto& [option, folder] :
-       {std::pair{"--upload-dir", options.upload_dir}, {"--text-dir", options.text_dir}}) {
+       {std::pair{"--upload-dir", options.upload_dir},
+        {"--text-dir", options.text_dir},
+        {"--review", options.review_dir.empty() ? "." : options.review_dir}}) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
       std::fprintf(stderr, "vkcappgen: %s %s: no such folder\n", option, folder.c_str());
@@ -50,6 +54,7 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Option
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
   std::optional<shell::Program> program;
   try {
+    if (!options.review_dir.empty()) review::ReviewProgram(machine, options.review_dir).Run();
     program.emplace(machine, shell::Places{options.upload_dir, options.text_dir});
     program->Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
     if (!options.door_file.empty()) program->Set_Door(shell::DoorSession{});
@@ -104,6 +109,11 @@ int main(int argc, char** argv) {
     std::fputs(command.err.c_str(), stderr);
     return command.exit_code;
   }
+  if (!command.options.export_dir.empty())
+    return review::Run_Export(
+        command.options.export_dir,
+        command.options.export_json ? review::ExportFormat::Json : review::ExportFormat::Csv,
+        stdout, stderr);
   if (!Folders_Exist(command.options)) return 2;
   return Run_On(*Choose_Front_End(command.options), command.options);
 }

@@ -84,7 +84,13 @@ std::string Usage(const std::string& text_dir) {
        "  2\n  5\n  38400\n  The Board 1.0\n  17\n  Zip Zap\n  ZipZap\n  50\n  45\n  1\n  3\n"
        "Comm type 0, or 2 with a socket of -1 or 0, is a caller on standard I/O.\n"
        "A door ends with code 0, also after a hang-up, when the caller's time is up or\n"
-       "an idle caller is dropped; with 2 when the command line or drop file is wrong.\n";
+       "an idle caller is dropped; with 2 when the command line or drop file is wrong.\n"
+       "\n"
+       "For the group, with the application files applicants uploaded:\n"
+       "  --review DIR      list the files in DIR on the program's own screens (also in\n"
+       "                    a window or as a door); Enter shows one with its answers\n"
+       "  --export DIR      every file in DIR to standard output, one record each\n"
+       "  --format csv|json with --export: CSV (the default) or JSON, both in UTF-8\n";
   return s;
 }
 
@@ -115,7 +121,10 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     Window,
     Eight_Dot,
     Quiet,
-    Stdio
+    Stdio,
+    Review,
+    Export,
+    Format
   };
   static const option Long_Options[] = {
       {"help", no_argument, nullptr, Help},
@@ -133,6 +142,9 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"8-dot", no_argument, nullptr, Eight_Dot},
       {"quiet", no_argument, nullptr, Quiet},
       {"stdio", no_argument, nullptr, Stdio},
+      {"review", required_argument, nullptr, Review},
+      {"export", required_argument, nullptr, Export},
+      {"format", required_argument, nullptr, Format},
       {nullptr, 0, nullptr, 0},
   };
   const auto Name_Of = [&](int value) {
@@ -159,6 +171,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
   const std::string default_text_dir = installed ? installed->string() : ".";
   result.options.text_dir = default_text_dir;
   bool idle_given = false;
+  bool format_given = false;
   optind = 0;  // start afresh: getopt keeps its place between calls
   opterr = 0;  // our own one-line message instead of getopt's
   for (;;) {
@@ -215,6 +228,21 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
                            : result.options.text_dir) = value;
         break;
       }
+      case Review:
+      case Export: {
+        const std::string value = optarg;
+        if (value.empty()) return fail(std::string("option '--") + Name_Of(c) + "' needs a value");
+        (c == Review ? result.options.review_dir : result.options.export_dir) = value;
+        break;
+      }
+      case Format: {
+        const std::string value = optarg;
+        if (value != "csv" && value != "json")
+          return fail("--format takes csv or json, not '" + value + "'");
+        result.options.export_json = value == "json";
+        format_given = true;
+        break;
+      }
       case Idle_Minutes: {
         const std::string value = optarg;
         int minutes = 0;
@@ -229,7 +257,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       }
       default: {
         if (optopt == Free_Memory) return fail("--free-memory needs a number of KiB");
-        if (optopt >= Door && optopt <= Text_Dir)
+        if ((optopt >= Door && optopt <= Text_Dir) || (optopt >= Review && optopt <= Format))
           return fail(std::string("option '--") + Name_Of(optopt) + "' needs a value");
         const std::string bad = previous < argc ? copies[static_cast<std::size_t>(previous)] : "";
         if (optopt != 0 && bad.rfind("--", 0) != 0)
@@ -248,6 +276,12 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return fail("--stdio is for a door: give --door too");
   if (result.options.eight_dot && !result.options.window)
     return fail("--8-dot is for a window: give --window too");
+  if (format_given && result.options.export_dir.empty())
+    return fail("--format is for --export: give --export too");
+  if (!result.options.export_dir.empty() &&
+      (!result.options.review_dir.empty() || result.options.window ||
+       !result.options.door_file.empty()))
+    return fail("--export writes to standard output: it takes no --review, --window or --door");
   return result;
 }
 

@@ -28,6 +28,11 @@ struct Options {
   bool window = false;     // in a desktop window instead of the terminal
   bool eight_dot = false;  // the window's cells 8 pixels wide instead of 9
   bool quiet = false;      // no sound at all
+  // The group's side: the folder whose application files --review shows on the program's own
+  // screens (on any front-end), or --export writes to standard output, as CSV or JSON.
+  std::string review_dir;
+  std::string export_dir;
+  bool export_json = false;
 };
 
 // The range --free-memory accepts, in KiB: from a little up to several GiB.
