@@ -13,10 +13,11 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" \
   --target vkcappgen vkc_startup_bench vkc_pty_bench vkc_door_bench vkc_door_nodes_bench \
-  vkc_viewer_bench vkc_render_bench >/dev/null
+  vkc_viewer_bench vkc_render_bench vkc_review_bench >/dev/null
 ./build/release/bench/vkc_startup_bench ./build/release/vkcappgen 15
 ./build/release/bench/vkc_pty_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_door_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_door_nodes_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_viewer_bench
+./build/release/bench/vkc_review_bench ./build/release/vkcappgen
 ./build/release/bench/vkc_render_bench --benchmark_min_time=0.2
