@@ -27,20 +27,23 @@ std::unique_ptr<SdlSound> SdlSound::Open(int wanted_rate) {
   bool opened = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     sound->subsystem_ = true;
-    SDL_AudioSpec want{}, have{};
+    SDL_AudioSpec want{};
     want.freq = wanted_rate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = 512;
+    // The device's own buffer: 21 ms at 48 kHz, half the wake-ups of SDL's audio thread of
+    // 512, and well within the lead the speaker queues ahead.
+    want.samples = 1024;
     sound->device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    sound->rate_ = have.freq;
+        SDL_OpenAudioDevice(nullptr, 0, &want, &sound->spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    sound->rate_ = sound->spec_.freq;
     opened = sound->device_ != 0;
   }
   if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
   if (null >= 0) close(null);
   if (saved >= 0) close(saved);
   if (!opened) return nullptr;
+  sound->paused_ = true;
   sound->Pause(false);
   return sound;
 }
@@ -59,8 +62,19 @@ void SdlSound::Clear() {
 
 void SdlSound::Pause(bool paused) {
   if (paused == paused_) return;
-  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
   paused_ = paused;
+  if (paused) {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    return;
+  }
+  if (!device_) {
+    // The rate the program renders at, as the first time; SDL converts if it must.
+    SDL_AudioSpec want = spec_;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }
+  // A device that cannot be opened again stays silent: SDL takes 0 for no device.
+  if (device_) SDL_PauseAudioDevice(device_, 0);
 }
 
 }  // namespace frontend::window

@@ -23,12 +23,14 @@ class SdlSound {
   void Queue(const float* samples, std::uint32_t count);
   std::uint32_t Queued() const;
   void Clear();
-  // A paused device's thread sleeps instead of waking for every buffer of silence.
+  // A paused device is closed: SDL's audio thread would go on waking for every buffer of
+  // silence while the device is merely paused. It is opened again as it was.
   void Pause(bool paused);
 
  private:
   SdlSound() = default;
 
+  SDL_AudioSpec spec_{};  // as opened first
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = 0;

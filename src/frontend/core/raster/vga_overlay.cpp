@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 
 #include "frontend/core/ansi/renderer.h"
 
@@ -44,7 +44,9 @@ std::optional<pc::Duration> VgaOverlay::Next_Change(const pc::Machine& machine,
   if (video.Cursor_Visible()) period = Cursor_Blink_Frames / 2;
   if (period == 0) return std::nullopt;
   const double frames = std::chrono::duration<double>(now).count() * Frame_Hz;
-  const double next = (std::floor(frames / period) + 1) * period;
+  // Whole periods, counted from 0: frames are never negative.
+  const double next =
+      (static_cast<double>(static_cast<std::int64_t>(frames / period)) + 1) * period;
   return std::chrono::duration_cast<pc::Duration>(std::chrono::duration<double>(next / Frame_Hz));
 }
 

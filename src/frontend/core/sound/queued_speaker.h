@@ -29,6 +29,8 @@ class QueuedSpeaker : public SpeakerOutput {
  public:
   // Sound queued ahead of the machine, against the host's scheduling jitter.
   static constexpr pc::Duration Lead = std::chrono::milliseconds(60);
+  // A device left silent this long is paused (its thread sleeps), until the next burst.
+  static constexpr pc::Duration Pause_After = std::chrono::seconds(1);
 
   QueuedSpeaker(SampleQueue& device, int sample_rate);
 
@@ -41,6 +43,8 @@ class QueuedSpeaker : public SpeakerOutput {
   pc::Duration Pending() const;
 
   SampleQueue& device_;
+  bool paused_ = false;
+  std::optional<pc::Duration> quiet_since_;  // machine time the last burst was all handed over
   int rate_;
   SpeakerSound sound_;
   std::vector<float> pending_;  // rendered, not yet handed to the device

@@ -1,36 +1,26 @@
 #include "frontend/core/sound/speaker_sound.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
+
+#include "frontend/core/sound/band_limited_step.h"
 
 namespace frontend::core {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using step_math::Pi;
 constexpr double Butterworth_Q = 0.7071067811865476;
 // How long after the last step the filters have settled, in seconds.
 constexpr double Settle_Seconds = 0.05;
-// A tone above this fraction of the sample rate cannot be heard at all: it sounds as the
-// cone's middle position, its mean level.
-constexpr double Highest_Tone = 0.45;
-
-double Sinc(double x) {
-  return x == 0 ? 1.0 : std::sin(Pi * x) / (Pi * x);
-}
-
-// Blackman window over -1..1.
-double Window(double x) {
-  const double t = (x + 1) / 2;
-  return 0.42 - 0.5 * std::cos(2 * Pi * t) + 0.08 * std::cos(4 * Pi * t);
-}
+// A tone above the step's band cannot be heard at all: it sounds as the cone's middle
+// position, its mean level.
+constexpr double Highest_Tone = BandLimitedStep::Band;
 
 }  // namespace
 
 Biquad Biquad::Low_Pass(double cutoff_hz, double sample_rate) {
   const double w = 2 * Pi * cutoff_hz / sample_rate;
-  const double alpha = std::sin(w) / (2 * Butterworth_Q), c = std::cos(w);
+  const double alpha = step_math::Sin(w) / (2 * Butterworth_Q), c = step_math::Cos(w);
   const double a0 = 1 + alpha;
   Biquad f;
   f.b0_ = (1 - c) / 2 / a0;
@@ -43,7 +33,7 @@ Biquad Biquad::Low_Pass(double cutoff_hz, double sample_rate) {
 
 Biquad Biquad::High_Pass(double cutoff_hz, double sample_rate) {
   const double w = 2 * Pi * cutoff_hz / sample_rate;
-  const double alpha = std::sin(w) / (2 * Butterworth_Q), c = std::cos(w);
+  const double alpha = step_math::Sin(w) / (2 * Butterworth_Q), c = step_math::Cos(w);
   const double a0 = 1 + alpha;
   Biquad f;
   f.b0_ = (1 + c) / 2 / a0;
@@ -65,7 +55,6 @@ double Biquad::Step(double x) {
 
 SpeakerSound::SpeakerSound(int sample_rate)
     : rate_(sample_rate),
-      band_(Highest_Tone),
       high_pass_(Biquad::High_Pass(High_Pass_Hz, sample_rate)),
       low_pass_(Biquad::Low_Pass(Low_Pass_Hz, sample_rate)) {}
 
@@ -74,7 +63,8 @@ double SpeakerSound::Sample_Pos(pc::Duration t) const {
 }
 
 pc::Duration SpeakerSound::Rendered_To() const {
-  return pc::Duration{static_cast<std::int64_t>(std::llround(next_sample_ * 1e9 / rate_))};
+  return pc::Duration{
+      static_cast<std::int64_t>(step_math::Round(static_cast<double>(next_sample_) * 1e9 / rate_))};
 }
 
 void SpeakerSound::Step_To(double level, double pos) {
@@ -82,21 +72,16 @@ void SpeakerSound::Step_To(double level, double pos) {
   level_ = level;
   if (delta == 0) return;
   last_step_pos_ = pos;
-  const auto centre = static_cast<std::int64_t>(std::floor(pos));
+  const auto centre = step_math::Floor(pos);
   const std::int64_t first = centre - Step_Half_Width + 1;
-  double taps[2 * Step_Half_Width];
-  double sum = 0;
-  for (int k = 0; k < 2 * Step_Half_Width; ++k) {
-    const double d = static_cast<double>(first + k) - pos;
-    taps[k] = Sinc(2 * band_ * d) * Window(d / Step_Half_Width);
-    sum += taps[k];
-  }
-  for (int k = 0; k < 2 * Step_Half_Width; ++k) {
+  const BandLimitedStep::Taps taps = BandLimitedStep::At(pos - static_cast<double>(centre));
+  const std::int64_t last = std::max(first + BandLimitedStep::Width - 1, next_sample_);
+  if (static_cast<std::size_t>(last - next_sample_) >= deltas_.size())
+    deltas_.resize(static_cast<std::size_t>(last - next_sample_) + 1, 0.0);
+  for (int k = 0; k < BandLimitedStep::Width; ++k) {
     // A step that would reach back before what is already out lands on the first sample left.
     const std::int64_t at = std::max(first + k, next_sample_) - next_sample_;
-    if (static_cast<std::size_t>(at) >= deltas_.size())
-      deltas_.resize(static_cast<std::size_t>(at) + 1, 0.0);
-    deltas_[static_cast<std::size_t>(at)] += delta * taps[k] / sum;
+    deltas_[static_cast<std::size_t>(at)] += delta * taps[static_cast<std::size_t>(k)];
   }
 }
 
@@ -137,7 +122,7 @@ void SpeakerSound::Add(const pc::Speaker::Edge& edge) {
 void SpeakerSound::Render_To(pc::Duration until, std::vector<float>& out) {
   const double until_pos = Sample_Pos(until);
   Run_Tone_To(until_pos);
-  const std::int64_t end = static_cast<std::int64_t>(std::floor(until_pos)) - Step_Half_Width;
+  const std::int64_t end = step_math::Floor(until_pos) - Step_Half_Width;
   if (end <= next_sample_) return;
   out.reserve(out.size() + static_cast<std::size_t>(end - next_sample_));
   for (; next_sample_ < end; ++next_sample_) {
@@ -158,7 +143,7 @@ bool SpeakerSound::Silent() const {
 
 void SpeakerSound::Skip_To(pc::Duration t) {
   if (!Silent()) return;
-  const auto target = static_cast<std::int64_t>(std::floor(Sample_Pos(t))) - Step_Half_Width;
+  const auto target = step_math::Floor(Sample_Pos(t)) - Step_Half_Width;
   if (target <= next_sample_) return;
   // What is left of the shaped steps has settled; the level it reached is kept.
   for (double d : deltas_) integrated_ += d;

@@ -5,8 +5,8 @@
 //   1 0                  on (high): a step; toggling it by hand makes a square wave
 //   1 1                  timer channel 2's square wave at 1193182 / divisor Hz
 //
-// Every change of level is a band-limited step (a windowed-sinc step, so a 5 kHz square wave
-// does not alias at the sample rate), then the sound goes through a high-pass near 120 Hz and
+// Every change of level is a band-limited step (band_limited_step.h, worked out beforehand),
+// then the sound goes through a high-pass near 120 Hz and
 // a low-pass near 5 kHz, as a small speaker in a PC case sounds. Pure: it renders on its own
 // time line (nanoseconds, as the machine's clock), so a test renders a sweep without a clock.
 #pragma once
@@ -15,6 +15,7 @@
 #include <deque>
 #include <vector>
 
+#include "frontend/core/sound/band_limited_step.h"
 #include "pc/clock.h"
 #include "pc/speaker.h"
 
@@ -39,7 +40,7 @@ class SpeakerSound {
   // How loud a full step of the cone is, of the full scale of +-1.
   static constexpr double Volume = 0.5;
   // Half the width of the band-limited step, in samples: a step is heard this late.
-  static constexpr int Step_Half_Width = 16;
+  static constexpr int Step_Half_Width = BandLimitedStep::Half_Width;
 
   explicit SpeakerSound(int sample_rate);
 
@@ -63,7 +64,6 @@ class SpeakerSound {
   double Sample_Pos(pc::Duration t) const;
 
   int rate_;
-  double band_;  // the step's band limit, as a fraction of the sample rate
   Biquad high_pass_;
   Biquad low_pass_;
   std::int64_t next_sample_ = 0;  // index of the next sample to render

@@ -1,8 +1,9 @@
 #include "frontend/core/sound/wav_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+
+#include "frontend/core/sound/band_limited_step.h"
 
 namespace frontend::core {
 
@@ -32,7 +33,8 @@ std::string Wav_Bytes(const std::vector<float>& samples, int sample_rate) {
   out += "data";
   Put_Le(out, data_bytes, 4);
   for (float s : samples) {
-    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    const auto v =
+        static_cast<std::int16_t>(step_math::Round(std::clamp(s, -1.0f, 1.0f) * 32767.0));
     Put_Le(out, static_cast<std::uint16_t>(v), 2);
   }
   return out;
