@@ -141,11 +141,13 @@ int Pixels_Apart(const pc::Glyph& a, const pc::Glyph& b) {
   return apart;
 }
 
+const pc::Glyph& Shape(const shell::FontTable& font, char c) {
+  return font[static_cast<unsigned char>(c) - shell::First_Font_Code];
+}
+
 TEST(CustomFontShapesTest, EveryTwoLettersOrDigitsStandApartAsFarAsTheStandardOnesOrBySix) {
   const std::string characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  const auto shape = [](const shell::FontTable& font, char c) -> const pc::Glyph& {
-    return font[static_cast<unsigned char>(c) - shell::First_Font_Code];
-  };
+  const auto shape = Shape;
   for (std::size_t i = 0; i < characters.size(); ++i)
     for (std::size_t j = i + 1; j < characters.size(); ++j) {
       const char a = characters[i], b = characters[j];
@@ -155,6 +157,14 @@ TEST(CustomFontShapesTest, EveryTwoLettersOrDigitsStandApartAsFarAsTheStandardOn
                 std::min(standard, 6))
           << a << " and " << b << " (standard shapes " << standard << " pixels apart)";
     }
+}
+
+// The pairs that read alike at a glance in a window, however many pixels the rule above gives
+// them: the zero's slash alone, or one bar moved, is not enough.
+TEST(CustomFontShapesTest, ThePairsThatReadAlikeAtAGlanceStandTenPixelsApart) {
+  for (const auto& [a, b] : {std::pair{'A', 'H'}, {'O', 'D'}, {'a', 'o'}, {'G', '6'}, {'O', '0'}})
+    EXPECT_GE(Pixels_Apart(Shape(shell::CustomFont, a), Shape(shell::CustomFont, b)), 10)
+        << a << " and " << b;
 }
 
 }  // namespace

@@ -199,8 +199,9 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
   EXPECT_TRUE(shown) << differing << " parts differ";
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width * 3, shot->height * 4);
-  // It is the program's own font that shows, not the standard one.
-  EXPECT_GT(Differing_Parts(*shot, standard), 12) << "own font: " << differing;
+  // It is the program's own font that shows, not the standard one: the picture is far nearer the
+  // page in it than the page in the standard shapes, which most of its letters still resemble.
+  EXPECT_GT(Differing_Parts(*shot, standard), differing + 6) << "own font: " << differing;
 
   // Closing ends the program cleanly; SIGTERM is how a window manager's close arrives here.
   std::system(("kill -TERM $(cat " + (x.dir / "pid").string() + ")").c_str());
