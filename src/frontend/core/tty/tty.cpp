@@ -38,16 +38,6 @@ std::optional<TerminalSize> Tty::Size() const {
   return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-bool Tty::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(out_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 long Tty::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(in_, buffer, size);

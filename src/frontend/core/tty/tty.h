@@ -1,11 +1,11 @@
 // The terminal device itself: its settings (raw while the program runs, as they were after),
-// its size, and writing and reading bytes.
+// its size, and reading bytes (they are written through the output queue).
 #pragma once
 
 #include <termios.h>
 
+#include <cstddef>
 #include <optional>
-#include <string_view>
 
 namespace frontend::core {
 
@@ -31,8 +31,6 @@ class Tty {
 
   std::optional<TerminalSize> Size() const;
 
-  // Writes everything; false when the terminal is gone.
-  bool Write(std::string_view bytes);
   // Reads what is there without waiting; -1 on error, 0 at end of input.
   long Read(char* buffer, std::size_t size);
   // Throws away input not yet read.
