@@ -343,27 +343,36 @@ TEST(TerminalKeyDecoder, WheelReports) {
 }
 
 // Bytes that are not UTF-8 type nothing, and the character after them is typed as it is: a
-// broken sequence never swallows the next key or makes one of its own.
+// broken sequence never swallows the next key or makes one of its own. Only the start of a real
+// character waits for the rest of it; a byte that can never start one waits for nothing.
 TEST(TerminalKeyDecoder, InvalidUtf8TypesNothingAndSparesWhatFollows) {
   const struct {
     const char* what;
     std::string_view bytes;
+    bool waits_for_more = false;
   } cases[] = {
       {"overlong C0 lead", "\xC0\x80"},
       {"overlong C1 lead", "\xC1\xBF"},
+      {"C0 alone", "\xC0"},
+      {"C1 alone", "\xC1"},
       {"overlong three bytes", "\xE0\x80\xAF"},
       {"overlong four bytes", "\xF0\x8F\xBF\xBF"},
       {"surrogate", "\xED\xA0\x80"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
       {"F5 lead", "\xF5\x80\x80\x80"},
+      {"F5 alone", "\xF5"},
       {"FF", "\xFF"},
       {"lone continuation", "\x80"},
-      {"lead cut short by ASCII", "\xE2\x82"},
-      {"two-byte lead cut short", "\xC3"},
+      {"lead cut short by ASCII", "\xE2\x82", true},
+      {"two-byte lead cut short", "\xC3", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Show(Decode(std::string(c.bytes) + "a")), Show({KeyEvent{{0x1E, 'a'}}})) << c.what;
     EXPECT_EQ(Show(Decode(c.bytes)), "") << c.what;
+    KeyDecoder decoder(true);
+    std::vector<InputEvent> out;
+    decoder.Feed(c.bytes, milliseconds(0), out);
+    EXPECT_EQ(decoder.Deadline().has_value(), c.waits_for_more) << c.what;
   }
 }
 

@@ -387,6 +387,25 @@ TEST(TerminalRenderer, SendsOnlyWhatChanged) {
   EXPECT_EQ(Render(shown, page, CursorView{12, 5, false, true}, p, Layout{}), "\n\n\x1b[7Cc d");
 }
 
+TEST(TerminalRenderer, ABlankBetweenChangesIsWrittenAgainOnlyWhenThePenBlinksAsItDoes) {
+  // Characters on both sides of an unchanged blank; the pen differs from the blank's only in
+  // blinking, which shows even on a blank.
+  for (const auto& [blank, pen] : {std::pair{0x07, 0x87}, {0x87, 0x07}, {0x17, 0x97}}) {
+    vt::Screen screen(Columns, Rows);
+    TerminalState shown;
+    Page page = Filled(' ', static_cast<std::uint8_t>(blank));
+    const CursorView cursor{0, 0, false, true};
+    screen.Feed(Render(shown, page, cursor, Presentation{}, Layout{}));
+    for (int column : {40, 42}) {
+      page[At(column, 11)] = 'e';
+      page[At(column, 11) + 1] = static_cast<std::uint8_t>(pen);
+    }
+    screen.Feed(Render(shown, page, cursor, Presentation{}, Layout{}));
+    SCOPED_TRACE(testing::Message() << "blank " << blank << " pen " << pen);
+    Expect_Shows(screen, page, Layout{}, Colours::Sixteen);
+  }
+}
+
 TEST(TerminalRenderer, TheCursorTakesThePagesShapeAndPlace) {
   pc::Video video;
   video.Set_Cursor_Position(4, 2);
