@@ -51,6 +51,11 @@ TEST(Telnet, CommandsAndOptionsAreNeverKeys) {
        {"\xff\xfa\x18\xff\xff\x01\xff\xf0"
         "q"sv},
        "q"sv},
+      {"a command inside a subnegotiation does not end it",
+       {"\xff\xfa\x18\xff\xf1"
+        "abc\xff\xfb\x01\xff\xf0"
+        "q"sv},
+       "q"sv},
       {"no-op, go ahead, are you there",
        {"\xff\xf1"
         "a\xff\xf9"
