@@ -83,6 +83,8 @@ TEST_F(PopupWindowTest, SavesWindowAndShadowAndPutsEveryByteBack) {
     EXPECT_EQ(screen.Read_Cursor().y, 7);
     console.Write("Hello");
     EXPECT_TRUE(test::Shows_Text(m, 20, 7, "Hello"));
+    // What the window's owner did to the cursor's shape goes with it.
+    m.video().Set_Cursor_Type(0x20, 0);
 
     w.Remove_Window();
     EXPECT_EQ(m.video().Text_Page(), backdrop);
@@ -261,6 +263,17 @@ TEST_F(PopupWindowTest, DrawingWithoutMemoryForTheSaveAreaEndsTheProgram) {
       EXPECT_EQ(m.video().Text_Page(), backdrop) << "nothing drawn";
     }
   }
+}
+
+TEST_F(PopupWindowTest, DrawnAgainAWindowHoldsOneSaveArea) {
+  const std::size_t free_before = m.heap().Max_Avail();
+  PopupWindow w(services);
+  w.Set_Window_Size(19, 6, 60, 17, 1);
+  w.Draw_Window();
+  w.Draw_Window();
+  EXPECT_EQ(m.heap().Max_Avail(), free_before - 2 * 44 * 13);
+  w.Remove_Window();
+  EXPECT_EQ(m.heap().Max_Avail(), free_before);
 }
 
 TEST_F(PopupWindowTest, FreeingRemovesOnlyWhenAskedAndAlwaysReleasesTheBuffer) {

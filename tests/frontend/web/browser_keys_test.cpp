@@ -38,7 +38,9 @@ TEST(BrowserKeys, GiveTheTerminalsCodesForTheSameKeys) {
       {{"Digit2", "2", m::Ctrl}, "\x1b[50;5u"},
       // On a French layout the keys at a US keyboard's A and Q type Q and A, and count so.
       {{"KeyA", "q", m::Ctrl}, "\x11"},
-      {{"KeyQ", "a", m::Alt}, "\x1b" "a"},
+      {{"KeyQ", "a", m::Alt},
+       "\x1b"
+       "a"},
       {{"ArrowUp", "ArrowUp"}, "\x1b[A"},
       {{"ArrowLeft", "ArrowLeft", m::Ctrl}, "\x1b[1;5D"},
       {{"Home", "Home"}, "\x1b[H"},

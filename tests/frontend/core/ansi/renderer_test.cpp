@@ -417,7 +417,7 @@ TEST(TerminalRenderer, TheCursorTakesThePagesShapeAndPlace) {
   EXPECT_EQ(shape(5, 6), (CursorView{4, 2, true, true}));
   EXPECT_EQ(shape(0, 7), (CursorView{4, 2, true, false}));
   EXPECT_EQ(shape(7, 7), (CursorView{4, 2, true, true}));  // one scan line still shows
-  EXPECT_EQ(shape(0x20, 7).visible, false);  // bit 5 hides it
+  EXPECT_EQ(shape(0x20, 7).visible, false);                // bit 5 hides it
   EXPECT_EQ(shape(0x26, 7).visible, false);
   EXPECT_EQ(shape(7, 6).visible, false);  // starting below its end, a VGA shows none
 
