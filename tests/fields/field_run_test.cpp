@@ -213,6 +213,10 @@ struct FieldKeyProc : FieldFixture {
           field = 3;
           key = 0;
           break;
+        case 12:  // Ctrl-L: the last field
+          field = 5;
+          key = 0;
+          break;
         case 15:  // Ctrl-O: a field the set does not have
           field = 9;
           break;
@@ -284,6 +288,14 @@ TEST_F(FieldKeyProc, SwapsKeysMovesFieldsAndRefreshes) {
   EXPECT_EQ(answers[2], "A3") << "leaving through FieldId 0 stores the field";
   EXPECT_TRUE(Backdrop_At(23));
   EXPECT_EQ(seen_fields, (std::vector<int>{1, 1, 2, 1, 3, 3, 3, 3, 3}));
+}
+
+TEST_F(FieldKeyProc, MovesTheRunToTheLastField) {
+  Make_Sample();
+  Install();
+  script.Key(k::Ctrl('l')).Then([&] { EXPECT_EQ(Current_Id(), 5); }).Key(k::Ctrl('q'));
+  editor.Edit_Fields(1);
+  EXPECT_EQ(seen_fields, (std::vector<int>{1, 5}));
 }
 
 TEST_F(FieldKeyProc, RefreshNinetyNineReloadsAndEnds) {
