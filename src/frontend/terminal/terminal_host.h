@@ -69,6 +69,9 @@ class TerminalHost : public pc::Host, private core::HostPort {
   void Present(pc::Machine& machine, pc::Duration now, bool for_input) override;
   bool Page_Shown() const override { return !too_small_; }
   core::Origin Page_Origin() const override { return layout_.origin; }
+  bool Hears_Speaker() const override {
+    return !quiet_ && speaker_output_ && speaker_output_->May_Play();
+  }
   std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
                                         pc::Duration now) const override;
   void Take_Input(pc::Duration now, core::InputFeed& feed) override;

@@ -19,13 +19,22 @@ void HostLoop::Wait(pc::Machine& machine, std::optional<pc::Duration> deadline, 
     // A delay ends exactly at its deadline on the machine's clock, however late the host wakes,
     // so that the speaker keeps the program's timing; the clock catches up at the next wait. A
     // brief one within the run-ahead ends at once, without a wait.
-    const bool ahead = brief && *deadline - now <= Run_Ahead;
+    const bool unheard = !port_.Hears_Speaker();
+    const bool same_picture = machine.video().Generation() == presented_;
+    const bool ahead = brief && (*deadline - now <= Run_Ahead || (unheard && same_picture));
+    // A picture drawn while the machine ran ahead of the host is shown at its time, not before.
+    if (!ahead && unheard && !same_picture && machine.clock().Now() > now) {
+      waiter_.Wait(machine.clock().Now());
+      port_.Take_Input(clock_.Now(), feed_);
+      continue;
+    }
     if (delay)
       machine.clock().Advance_To(ahead ? *deadline : std::min(now, *deadline));
     else
       machine.clock().Advance_To(now);
     port_.Take_Speaker(machine);
     port_.Present(machine, now, for_input);
+    presented_ = machine.video().Generation();
     const bool shown = port_.Page_Shown();
     if (shown) {
       if (feed_.Deliver(machine, port_.Page_Origin())) return;

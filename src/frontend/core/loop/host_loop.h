@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "frontend/core/loop/input_feed.h"
@@ -54,6 +55,10 @@ class HostPort {
     (void)now;
     return std::nullopt;
   }
+  // Whether the speaker's edges may be heard in their time (a sound device plays them, or one is
+  // still being looked for). While they cannot be, brief delays run ahead of the host's clock as
+  // far as they go, and the host wakes only for the pictures, each at its time.
+  virtual bool Hears_Speaker() const { return true; }
   // After every wait: reads what came and adds it to `feed`.
   virtual void Take_Input(pc::Duration now, InputFeed& feed) = 0;
 };
@@ -92,6 +97,7 @@ class HostLoop : public pc::Host {
   HostPort& port_;
   InputFeed feed_;
   std::optional<pc::Duration> answered_;  // when Keep_Answering last took a turn
+  std::uint64_t presented_ = 0;           // the page's generation last presented
 };
 
 }  // namespace frontend::core

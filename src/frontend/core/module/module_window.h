@@ -72,6 +72,7 @@ class ModuleWindow : public pc::Host, private HostPort {
   std::optional<pc::Duration> Next_Turn(const pc::Machine& machine,
                                         pc::Duration now) const override;
   void Take_Input(pc::Duration now, InputFeed& feed) override;
+  bool Hears_Speaker() const override { return sound_ && sound_->May_Play(); }
 
   void Take_Events();
   void Draw(const pc::Machine& machine, pc::Duration now);

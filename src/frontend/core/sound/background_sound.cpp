@@ -48,6 +48,12 @@ BackgroundSound::~BackgroundSound() {
   search_->thread.detach();
 }
 
+bool BackgroundSound::May_Play() const {
+  if (Ready()) return true;
+  const std::lock_guard lock(search_->mutex);
+  return !search_->done;
+}
+
 SpeakerOutput* BackgroundSound::Device() const {
   return search_->found.load(std::memory_order_acquire) ? search_->device.get() : nullptr;
 }

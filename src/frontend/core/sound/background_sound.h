@@ -37,6 +37,8 @@ class BackgroundSound : public SpeakerOutput {
 
   // Whether the search has ended with a device.
   bool Ready() const override { return Device() != nullptr; }
+  // While it is still looked for, or found.
+  bool May_Play() const override;
 
  private:
   struct Search;

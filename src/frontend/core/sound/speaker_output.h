@@ -20,6 +20,8 @@ class SpeakerOutput {
   virtual std::optional<pc::Duration> Next_Call(pc::Duration now) const = 0;
   // Whether a device plays what it is given; while it does not, the front-end's bell stands in.
   virtual bool Ready() const { return true; }
+  // Whether it plays what it is given, or may soon (a device still being looked for).
+  virtual bool May_Play() const { return Ready(); }
   // Lets what was given play out, at most `limit`, as at the end of the program.
   virtual void Play_Out(pc::Duration /*limit*/) {}
 };

@@ -41,8 +41,13 @@ class ScriptedPort : public frontend::core::HostPort {
   void Take_Speaker(pc::Machine& machine) override {
     for (const pc::Speaker::Edge& e : machine.speaker().Take_Edges()) edges.push_back(e);
   }
-  void Present(pc::Machine&, pc::Duration, bool) override { ++presents; }
+  void Present(pc::Machine& machine, pc::Duration now, bool) override {
+    ++presents;
+    if (machine.video().Generation() != generation) pictures.push_back(now);
+    generation = machine.video().Generation();
+  }
   bool Page_Shown() const override { return shown; }
+  bool Hears_Speaker() const override { return heard; }
   std::optional<pc::Duration> Next_Turn(const pc::Machine&, pc::Duration now) const override {
     for (const auto& [at, key] : keys)
       if (at > now) return at;
@@ -57,6 +62,9 @@ class ScriptedPort : public frontend::core::HostPort {
   std::vector<std::pair<pc::Duration, pc::KeyWord>> keys;
   std::vector<pc::Speaker::Edge> edges;
   bool shown = true;
+  bool heard = true;
+  std::uint64_t generation = 0;
+  std::vector<pc::Duration> pictures;  // the host's time each new picture was shown at
   int presents = 0;
   int turns = 0;
 };
@@ -83,6 +91,23 @@ TEST(HostLoop, ASweepRunsAheadAndWakesOncePerRunAheadWithItsEdgesOnTime) {
     const pc::Duration step = rig.port.edges[i].at - rig.port.edges[i - 1].at;
     EXPECT_EQ(step % pc::Machine::Count_Loop_Time, pc::Duration{0}) << i;
   }
+}
+
+// With nothing to hear the speaker's toggles, a sweep costs no wake-up at all; the picture
+// drawn after it still shows at its time on the machine's clock, not before.
+TEST(HostLoop, UnheardASweepRunsAheadAndTheNextPictureWaitsForItsTime) {
+  LoopRig rig;
+  rig.port.heard = false;
+  shell::Speaker_Sweep(rig.machine, 400, 100, 2);
+  ASSERT_GT(rig.port.edges.size(), 1000u);
+  EXPECT_TRUE(rig.waiter.waits.empty());
+  const pc::Duration swept = rig.machine.clock().Now();
+  EXPECT_GT(swept - rig.clock.Now(), 250ms);  // the whole sweep ahead of the host
+  rig.machine.video().Put_Cell(0, 0, 'A', 0x07);
+  rig.machine.Delay(100us);  // a brief delay, as between two toggles
+  ASSERT_FALSE(rig.port.pictures.empty());
+  EXPECT_GE(rig.port.pictures.back(), swept);
+  EXPECT_LE(rig.waiter.waits.size(), 1u);
 }
 
 TEST(HostLoop, ALongDelayWaitsForItsWholeTimeAndKeepsInputQueued) {
