@@ -154,13 +154,13 @@ std::size_t Picture_Bytes(const std::string& burst) {
 }
 
 struct Cost {
-  std::size_t bytes = 0, least = 0, printing = 0;
+  std::size_t bytes = 0, least = 0, printing = 0, bound = 0;
   int cells = 0;
 };
 
-// `least`: the least for the sequences the link's stream may use. The door's portable stream
-// prints every cell (no REP, no erasing); its least is the printing one, which also allows moves
-// and SGR codes the stream may not use, so it is a lower bound of its own least.
+// `least`: the best the search finds for the sequences the link's stream may use. The door's
+// portable stream prints every cell (no REP, no erasing); its best is the printing one, which also
+// allows moves and SGR codes the stream may not use. `bound`: what no program can go under.
 Cost Change(const Link& link, const vt::Screen& before, std::size_t bytes) {
   const vt::Screen after = link.Screen();
   const auto encoding = link.door() ? bench::Encoding::Cp437 : bench::Encoding::Utf8;
@@ -170,7 +170,8 @@ Cost Change(const Link& link, const vt::Screen& before, std::size_t bytes) {
       link.door() && !link.cterm()
           ? printing
           : bench::Least_Bytes(before, after, bench::Sequences::All, encoding);
-  return {bytes, least, printing, bench::Changed_Cells(before, after)};
+  return {bytes, least, printing, bench::Lower_Bound(before, after, encoding),
+          bench::Changed_Cells(before, after)};
 }
 
 bool Shows(const vt::Screen& s, int row, std::string_view text) {
@@ -214,14 +215,15 @@ std::size_t Median(std::vector<std::size_t> v) {
 }
 
 Cost Median(const std::vector<Cost>& costs) {
-  std::vector<std::size_t> b, l, p, c;
+  std::vector<std::size_t> b, l, p, n, c;
   for (const Cost& x : costs) {
     b.push_back(x.bytes);
     l.push_back(x.least);
     p.push_back(x.printing);
+    n.push_back(x.bound);
     c.push_back(static_cast<std::size_t>(x.cells));
   }
-  return {Median(b), Median(l), Median(p), static_cast<int>(Median(c))};
+  return {Median(b), Median(l), Median(p), Median(n), static_cast<int>(Median(c))};
 }
 
 // Seconds on a serial-speed link: ten bits a byte (start, eight data, stop).
@@ -232,10 +234,10 @@ std::string Seconds(std::size_t bytes) {
 }
 
 std::string Show(const Cost& c) {
-  char s[160];
-  std::snprintf(s, sizeof s, "%zu / %zu (%.2fx) / %zu (%.2fx), %d cells; %s", c.bytes, c.least,
-                c.least ? double(c.bytes) / double(c.least) : 0.0, c.printing,
-                c.printing ? double(c.bytes) / double(c.printing) : 0.0, c.cells,
+  char s[200];
+  std::snprintf(s, sizeof s, "%zu / %zu (%.2fx) / %zu (%.2fx) / %zu, %d cells; %s", c.bytes,
+                c.least, c.least ? double(c.bytes) / double(c.least) : 0.0, c.printing,
+                c.printing ? double(c.bytes) / double(c.printing) : 0.0, c.bound, c.cells,
                 Seconds(c.bytes).c_str());
   return s;
 }
@@ -257,7 +259,8 @@ int main(int argc, char** argv) {
     Round(program, Caller::Terminal, terminal);
   }
   std::printf(
-      "| median of %d rounds: bytes / least / least printing, cells; at 9600 / 28800 bps "
+      "| median of %d rounds: bytes / best found / best printing / bound, cells; at 9600 / 28800 "
+      "bps "
       "| door, portable stream (CP437, socket) | door, CTerm caller | terminal (xterm, UTF-8, "
       "pty) |\n|---|---|---|---|\n",
       Rounds);

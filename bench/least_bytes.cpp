@@ -13,8 +13,22 @@
 // - the runs of changed cells in any order when there are few of them, otherwise in reading
 //   order (each row left to right, which is where every move is cheapest);
 // then the cursor to where it ends, and 6 bytes if its visibility changed.
-// Each 16-colour code counts 2 characters and reverse video is not used, so the figure stays a
-// lower bound for programs that set 16 colours directly.
+// Each 16-colour code counts 2 characters and reverse video is not used. The search is not
+// exhaustive (a few orders, a few rewritten cells), so a program may make a change in fewer bytes:
+// its result is the best found, not a bound.
+//
+// The bound counts only what every way of making the change must send, in those sequences:
+// - a character on every changed cell that shows one: only printing or REP puts one there, and
+//   one printed character or one REP (3 bytes or more) writes one character over consecutive
+//   cells, so each stretch (in reading order) of cells that show the same character in the same
+//   look, some of them changed, costs its changed cells' characters or 3 bytes, whichever is less;
+// - an SGR (3 bytes, 4 for a pen other than the default) for each pen the changed cells need that
+//   the terminal's pen is not at the start: a character's whole look, a blank's background where
+//   no such pen gives it;
+// - a byte to reach each group of changed cells with a character after the first, where groups
+//   are parted by unchanged cells: the cursor moves there (a byte at least), or the cells between
+//   are written again (a byte each at least);
+// - the 6 bytes of showing or hiding the cursor when that changes.
 #include "least_bytes.h"
 
 #include <algorithm>
@@ -464,6 +478,66 @@ std::size_t Least_Bytes(const vt::Screen& before, const vt::Screen& after, Seque
 
   if (after.Cursor_Visible() != before.Cursor_Visible()) best += 6;
   return static_cast<std::size_t>(best);
+}
+
+std::size_t Lower_Bound(const vt::Screen& before, const vt::Screen& after, Encoding encoding) {
+  const int columns = after.Columns(), rows = after.Rows();
+  const auto bytes_of = [&](char32_t ch) -> long {
+    if (encoding == Encoding::Cp437) return 1;
+    std::string utf8;
+    text::Append_Utf8(utf8, ch);
+    return static_cast<long>(utf8.size());
+  };
+  long bound = 0;
+  std::vector<Look> looks;       // the pens characters need
+  std::vector<int> blank_backs;  // the backgrounds blanks need
+  long stretch_cost = 0;         // the changed characters of the stretch at hand
+  const vt::Cell* stretch = nullptr;
+  int groups = 0;
+  bool in_group = false;
+  const auto end_stretch = [&] {
+    bound += std::min(stretch_cost, 3L);
+    stretch_cost = 0;
+    stretch = nullptr;
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const vt::Cell& cell = after.At(c, r);
+      const bool changed = !Looks_Same(before.At(c, r), cell);
+      const bool character = !Blank(cell.ch);
+      const Look look = Look_Of(cell.pen);
+      if (stretch && !(cell.ch == stretch->ch && look == Look_Of(stretch->pen))) end_stretch();
+      if (!changed) {
+        in_group = false;
+        continue;
+      }
+      if (!character) {
+        if (std::find(blank_backs.begin(), blank_backs.end(), look.back) == blank_backs.end())
+          blank_backs.push_back(look.back);
+        continue;
+      }
+      if (!in_group) ++groups;
+      in_group = true;
+      if (!stretch) stretch = &cell;
+      stretch_cost += bytes_of(cell.ch);
+      if (std::find(looks.begin(), looks.end(), look) == looks.end()) looks.push_back(look);
+    }
+  if (stretch) end_stretch();
+  bound += std::max(groups - 1, 0);
+
+  const Look pen = Look_Of(before.Current_Pen());
+  const Look default_pen = Look_Of(vt::Pen{});
+  const auto sgr = [&](const Look& l) { return l == default_pen ? 3L : 4L; };
+  for (const Look& l : looks)
+    if (!(l == pen)) bound += sgr(l);
+  for (const int back : blank_backs) {
+    const bool given =
+        pen.back == back ||
+        std::any_of(looks.begin(), looks.end(), [&](const Look& l) { return l.back == back; });
+    if (!given) bound += back == default_pen.back ? 3 : 4;
+  }
+  if (after.Cursor_Visible() != before.Cursor_Visible()) bound += 6;
+  return static_cast<std::size_t>(bound);
 }
 
 }  // namespace bench

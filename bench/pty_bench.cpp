@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -90,11 +91,16 @@ class Session {
     return b;
   }
 
-  // CPU time used so far, from the scheduler's count in nanoseconds.
+  // CPU time its threads have used so far, from the scheduler's count in nanoseconds.
   double Cpu_Seconds() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
     double ns = 0;
-    in >> ns;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      std::ifstream in(task.path() / "schedstat");
+      double run = 0;
+      if (in >> run) ns += run;
+    }
     return ns / 1e9;
   }
 
@@ -124,29 +130,31 @@ class Session {
   vt::Screen screen_;
 };
 
-// Bytes written for a change against the least bytes for it.
+// Bytes written for a change against the fewest the search finds for it, and the bound no
+// program can go under.
 struct Cost {
-  std::size_t bytes = 0, least = 0, least_printing = 0;
+  std::size_t bytes = 0, least = 0, least_printing = 0, bound = 0;
   int cells = 0;
 };
 
 std::string Bytes_Vs_Least(const std::vector<Cost>& runs) {
   if (runs.empty()) return "-";
-  std::vector<double> bytes, least, printing, cells;
+  std::vector<double> bytes, least, printing, bound, cells;
   for (const Cost& c : runs) {
     bytes.push_back(static_cast<double>(c.bytes));
     least.push_back(static_cast<double>(c.least));
     printing.push_back(static_cast<double>(c.least_printing));
+    bound.push_back(static_cast<double>(c.bound));
     cells.push_back(c.cells);
   }
   const auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  const double b = median(bytes), l = median(least), p = median(printing);
-  char s[128];
-  std::snprintf(s, sizeof s, "%.0f / %.0f (%.2fx) / %.0f (%.2fx), %.0f cells", b, l,
-                l > 0 ? b / l : 0.0, p, p > 0 ? b / p : 0.0, median(cells));
+  const double b = median(bytes), l = median(least), p = median(printing), n = median(bound);
+  char s[160];
+  std::snprintf(s, sizeof s, "%.0f / %.0f (%.2fx) / %.0f (%.2fx) / %.0f, %.0f cells", b, l,
+                l > 0 ? b / l : 0.0, p, p > 0 ? b / p : 0.0, n, median(cells));
   return s;
 }
 
@@ -162,9 +170,13 @@ double Median(std::vector<double> v) {
 }
 
 Cost Change_Cost(const vt::Screen& before, const vt::Screen& after, std::size_t bytes) {
-  return {bytes, bench::Least_Bytes(before, after),
-          bench::Least_Bytes(before, after, bench::Sequences::Printing),
-          bench::Changed_Cells(before, after)};
+  const Cost cost{bytes, bench::Least_Bytes(before, after),
+                  bench::Least_Bytes(before, after, bench::Sequences::Printing),
+                  bench::Lower_Bound(before, after), bench::Changed_Cells(before, after)};
+  // What was sent can beat the search, never the bound: a bound above it is a fault of the bound.
+  if (cost.bytes < cost.bound)
+    std::fprintf(stderr, "bound %zu above the %zu bytes sent\n", cost.bound, cost.bytes);
+  return cost;
 }
 
 // A change made by one key.
@@ -203,8 +215,10 @@ struct Program {
 };
 
 // One start of the menu: the first frame, a light-bar move, the answer to 40 keys.
-// The first screen: the first burst of output (300 ms of silence end it), or, after an intro,
-// the burst that puts up the menu's status line, over the intro's last screen.
+// The first frame is timed as the start-up bench times it: the first burst of output, ended by
+// 20 ms without any. The first screen's bytes are those of the first output that 300 ms of
+// silence end, or, after an intro, of the burst that puts up the menu's status line, over the
+// intro's last screen.
 struct First {
   Burst burst, first;
   vt::Screen before{80, 25};
@@ -212,7 +226,10 @@ struct First {
 
 First Read_First_Screen(Session& s, const Program& p) {
   First f;
-  f.burst = f.first = s.Read(300ms, 3s);
+  f.burst = f.first = s.Read(20ms, 3s);
+  const Burst rest = s.Read(300ms, 300ms);
+  f.burst.bytes += rest.bytes;
+  if (!rest.bytes.empty()) f.burst.last = rest.last;
   for (int i = 0; i < 30 && !p.menu_status.empty() &&
                   s.Screen().Row_Text(24).find(p.menu_status) == std::string::npos;
        ++i) {
@@ -327,15 +344,15 @@ int main(int argc, char** argv) {
       "| 80x25 pty, median of %d rounds | vkcappgen | whiptail --menu | "
       "dialog --menu / --form |\n|---|---|---|---|\n",
       Rounds);
-  row("first screen: bytes / least / least printing",
+  row("first screen: bytes / best found / best printing / bound",
       [](Program& p) { return Bytes_Vs_Least(p.first_screen); });
-  row("light-bar move (Down): bytes / least / least printing",
+  row("light-bar move (Down): bytes / best found / best printing / bound",
       [](Program& p) { return Bytes_Vs_Least(p.move); });
-  row("form's first screen (Enter on the menu): bytes / least / least printing",
+  row("form's first screen (Enter on the menu): bytes / best found / best printing / bound",
       [](Program& p) { return Bytes_Vs_Least(p.form_screen); });
-  row("typed character in a field: bytes / least / least printing",
+  row("typed character in a field: bytes / best found / best printing / bound",
       [](Program& p) { return Bytes_Vs_Least(p.typed); });
-  row("next field (Tab; dialog: Down): bytes / least / least printing",
+  row("next field (Tab; dialog: Down): bytes / best found / best printing / bound",
       [](Program& p) { return Bytes_Vs_Least(p.field_change); });
   row("CPU over 10 s of waiting", [](Program& p) { return p.cpu; });
   row("bytes written while waiting", [](Program& p) { return p.waiting_bytes; });

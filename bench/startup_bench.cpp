@@ -1,14 +1,19 @@
 // What a start costs, measured from outside as a user meets it: the program, whiptail and dialog
 // started in an 80x25 pseudo-terminal, in interleaved rounds. For each: the time from just before
 // the fork to the last byte of the first frame (the first burst of output, ended by 20 ms without
-// any), above the exec floor (the same for /bin/true, from the fork to its exit); and, once the
-// menu is up, its peak memory (VmHWM), the shared libraries it has mapped, its CPU time so far
-// and what it wrote on standard error. Prints a Markdown table of medians.
+// any), above the exec floor (the same for /bin/echo writing one line: a fork, an exec and a
+// write, timed the same way, to the last byte of its output); and, once the
+// menu is up and 200 ms have passed, its peak memory (VmHWM), the shared libraries it has mapped,
+// the CPU time of all its threads so far (those that have ended too: from wait4 once it is
+// killed) and what it wrote on standard error. Each round runs the programs in a new order, so a
+// burst of load on the machine does not fall on one of them alone. Prints a Markdown table of
+// medians.
 //
 //   vkc_startup_bench PROGRAM [ROUNDS]      (PROGRAM: the path of vkcappgen)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,7 +59,6 @@ struct Program {
 struct Status {
   long hwm_kib = 0;
   int libraries = 0;
-  double cpu_ms = 0;
 };
 
 Status Read_Status(pid_t pid) {
@@ -70,11 +75,6 @@ Status Read_Status(pid_t pid) {
     if (path.find(".so") != std::string::npos) libraries.insert(path);
   }
   s.libraries = static_cast<int>(libraries.size());
-  // Time on a CPU in nanoseconds, user and system together.
-  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
-  long long run_ns = 0;
-  sched >> run_ns;
-  s.cpu_ms = static_cast<double>(run_ns) / 1e6;
   return s;
 }
 
@@ -86,13 +86,7 @@ void Run(Program& p) {
   const Clock::time_point start = Clock::now();
   const pid_t pid = bench::Start_In_Pty(p.argv, master, p.environment, errors[1]);
   close(errors[1]);
-  if (p.argv[0] == "true") {
-    waitpid(pid, nullptr, 0);
-    p.start_ms.push_back(Ms(Clock::now() - start));
-    close(errors[0]);
-    close(master);
-    return;
-  }
+  const bool floor = p.menu_text.empty();
   vt::Screen screen(80, 25);
   std::optional<Clock::time_point> last_of_first;
   Clock::time_point last_byte{};
@@ -108,7 +102,10 @@ void Run(Program& p) {
     }
     char buffer[65536];
     const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
+    if (n <= 0) {  // it ended, and with it its output
+      if (last_byte != Clock::time_point{} && !last_of_first) last_of_first = last_byte;
+      break;
+    }
     last_byte = Clock::now();
     screen.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     if (!menu) {
@@ -117,14 +114,23 @@ void Run(Program& p) {
     }
   }
   if (last_of_first) p.start_ms.push_back(Ms(*last_of_first - start));
+  if (floor) {
+    waitpid(pid, nullptr, 0);
+    close(errors[0]);
+    close(master);
+    return;
+  }
   // Some quiet for the menu to settle, then what it holds.
   usleep(200000);
   const Status s = Read_Status(pid);
   p.hwm_kib.push_back(static_cast<double>(s.hwm_kib));
   p.libraries.push_back(s.libraries);
-  p.cpu_ms.push_back(s.cpu_ms);
+  // Killed where it stands, its user and system time are every thread's, ended ones too.
   kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  rusage ru{};
+  wait4(pid, nullptr, 0, &ru);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  p.cpu_ms.push_back(ms(ru.ru_utime) + ms(ru.ru_stime));
   char buffer[4096];
   for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
     p.error_output.append(buffer, static_cast<std::size_t>(n));
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
     return a;
   };
   std::vector<Program> programs = {
-      {"exec floor (/bin/true)", {"true"}, "", {}, {}, {}, {}, ""},
+      {"exec floor (/bin/echo)", {"echo", "x"}, "", {}, {}, {}, {}, ""},
       {"vkcappgen", {program}, "Slap Enter", {}, {}, {}, {}, ""},
       {"vkcappgen --quiet", {program, "--quiet"}, "Slap Enter", {}, {}, {}, {}, ""},
       // With a sound device: the window module and the sound libraries loaded.
@@ -166,8 +172,13 @@ int main(int argc, char** argv) {
       {"whiptail --menu", menu("whiptail", "--notags"), "Item 6", {}, {}, {}, {}, ""},
       {"dialog --menu", menu("dialog", "--no-tags"), "Item 6", {}, {}, {}, {}, ""},
   };
-  for (int round = 0; round < rounds; ++round)
-    for (Program& p : programs) Run(p);
+  std::vector<Program*> order;
+  for (Program& p : programs) order.push_back(&p);
+  std::mt19937 shuffle(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+  for (int round = 0; round < rounds; ++round) {
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (Program* p : order) Run(*p);
+  }
   const double floor = Median(programs[0].start_ms);
   const auto named = [&](const std::string& name) -> const Program& {
     return *std::find_if(programs.begin(), programs.end(),
@@ -181,7 +192,7 @@ int main(int argc, char** argv) {
       rounds);
   for (const Program& p : programs) {
     const double start = Median(p.start_ms);
-    if (p.argv[0] == "true") {
+    if (p.menu_text.empty()) {
       std::printf("| %s | %.2f ms | - | - | - | - | - | - |\n", p.name.c_str(), start);
       continue;
     }
