@@ -265,6 +265,20 @@ TEST_F(ReviewTest, ALongListScrollsUnderTheBarWithItsScrollBar) {
   EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ReviewTest, AnEmptyFolderSaysSoAndEnterOpensNothing) {
+  dir.Write("notes.txt", "");
+  script.Key(k::Enter)
+      .Key(k::Down)
+      .Then([&] {
+        EXPECT_TRUE(Shows_Text(m, 7, 5, "No application files in this folder."));
+        EXPECT_NE(test::Row_Text(m, 24).find(" 0 files, 1 other name left out "),
+                  std::string::npos);
+        EXPECT_EQ(m.video().Char_At(4, 4), ' ') << "no bar";
+      })
+      .Key(k::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+}
+
 TEST(ListPlace, TheMenusAndTheViewersKeysMoveTheBar) {
   namespace e = info::event;
   struct Case {

@@ -72,4 +72,37 @@ TEST(ReviewTmux, AFileTheProgramSavedIsListedShownAndExported) {
   EXPECT_NE(json.find("\"Affiliations\": \"VKC, ZyNTH\""), std::string::npos) << json;
 }
 
+// A sysop's door: the board hands the review a caller on standard input and output.
+TEST(ReviewTmux, ADoorShowsTheReviewToItsCaller) {
+  if (!test::Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string program = test::Built_Program("vkcappgen");
+  struct stat st {};
+  if (::stat(program.c_str(), &st) != 0) GTEST_SKIP() << "no program at " << program;
+  test::TempDir dir;
+  test::TempDir node;
+  dir.Write("ZipZ-cod.vkc", "Zip Zap\r\n");
+  node.Write("DOOR32.SYS",
+             "0\r\n0\r\n38400\r\nThe Board\r\n1\r\nSys Op\r\nSysop\r\n255\r\n60\r\n1\r\n1\r\n");
+  test::TmuxSession t(
+      80, 25,
+      "sh -c " + test::Shell_Quote(program + " --door " +
+                                   test::Shell_Quote((node.Path() / "DOOR32.SYS").string()) +
+                                   " --review " + test::Shell_Quote(dir.Path().string()) +
+                                   "; echo rc=$?; sleep 60"));
+  ASSERT_TRUE(t.Started()) << t.Failure();
+  ASSERT_TRUE(t.Wait_For_Text("ZipZ-cod.vkc")) << t.Text();
+  EXPECT_NE(t.Line(4).find("CODER    Zip Zap"), std::string::npos) << t.Text();
+  EXPECT_NE(t.Line(4).find("1/13 ! ZipZ-cod.vkc"), std::string::npos) << t.Text();
+  ASSERT_TRUE(t.Keys("Enter"));
+  ASSERT_TRUE(t.Wait_For_Text("Fields answered    1 of 13")) << t.Text();
+  ASSERT_TRUE(t.Keys("C-NPage"));
+  ASSERT_TRUE(t.Wait_For_Text("1 line, the form has 13")) << t.Text();
+  ASSERT_TRUE(t.Keys("Escape"));
+  ASSERT_TRUE(t.Wait_For([](const std::string& s) { return s.find("1 line,") == s.npos; }))
+      << t.Text();
+  // A BBS terminal's Alt-X: Esc, then the letter.
+  ASSERT_TRUE(t.Keys("Escape x"));
+  ASSERT_TRUE(t.Wait_For_Text("rc=0")) << t.Text();
+}
+
 }  // namespace
