@@ -2,7 +2,8 @@
 // pair, comm type 2) beside the program in an 80x25 pseudo-terminal, the bytes of its first
 // screen, a light-bar move, a form's first screen, a typed character and a field change, against
 // the least bytes for the cells that changed, and the seconds those bytes take at 9600 and
-// 28800 bps. Prints a Markdown table.
+// 28800 bps; then the door on a link that carries 960 bytes a second (9600 bps), the seconds
+// from connecting to the menu against the least possible. Prints Markdown tables.
 //
 //   vkc_door_bench PROGRAM      (PROGRAM: the path of vkcappgen)
 #include <poll.h>
@@ -18,7 +19,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "least_bytes.h"
@@ -38,14 +42,22 @@ enum class Caller { Door, Cterm, Terminal };
 
 class Link {
  public:
-  Link(const std::string& program, Caller caller)
-      : door_(caller != Caller::Terminal), cterm_(caller == Caller::Cterm) {
+  // `pace`: the bytes a second the caller's link carries; 0 for as fast as the machine goes.
+  Link(const std::string& program, Caller caller, int pace = 0)
+      : door_(caller != Caller::Terminal), cterm_(caller == Caller::Cterm), pace_(pace) {
+    started_ = Clock::now();
     if (door_) {
       char folder[] = "/tmp/vkc-door-bench-XXXXXX";
       folder_ = ::mkdtemp(folder) ? folder : "/tmp";
       int fds[2];
       ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
       fd_ = fds[0];
+      if (pace_ > 0) {
+        // A modem holds little: what the link has not carried waits in the door.
+        const int small = 1024;
+        ::setsockopt(fds[1], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        ::setsockopt(fds[0], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+      }
       std::ofstream(folder_ + "/DOOR32.SYS")
           << "2\r\n"
           << fds[1] << "\r\n9600\r\nBench\r\n1\r\nZip Zap\r\nZip Zap\r\n50\r\n60\r\n1\r\n1\r\n";
@@ -71,6 +83,41 @@ class Link {
   }
 
   void Send(std::string_view keys) { (void)!::write(fd_, keys.data(), keys.size()); }
+
+  // On a paced link: reads no faster than the link carries, until the caller's screen shows
+  // `done` or `limit` passes; the seconds from the start until it did, or none.
+  std::optional<double> Paced_Until(const std::function<bool(const vt::Screen&)>& done,
+                                    Clock::duration limit) {
+    // The link carries bytes as time passes and never more: time it had nothing to carry is
+    // lost, as on a wire (a credit of 20 ms at most, for the reader's own pauses).
+    const double most_credit = pace_ * 0.02;
+    double credit = 0;
+    auto last = Clock::now();
+    const auto until = started_ + limit;
+    while (Clock::now() < until) {
+      const auto now = Clock::now();
+      credit =
+          std::min(most_credit, credit + std::chrono::duration<double>(now - last).count() * pace_);
+      last = now;
+      if (credit < 1) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 1) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n =
+          ::read(fd_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(credit)));
+      if (n <= 0) break;
+      credit -= static_cast<double>(n);
+      wire_.append(buffer, static_cast<std::size_t>(n));
+      if (done(Screen())) return std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+    return std::nullopt;
+  }
+  double Seconds_Since_Start() const {
+    return std::chrono::duration<double>(Clock::now() - started_).count();
+  }
 
   // Output until none has come for `quiet` (waiting up to `first` for the first byte).
   std::string Read(Clock::duration quiet, Clock::duration first = 3s) {
@@ -133,6 +180,8 @@ class Link {
 
  private:
   bool door_, cterm_;
+  int pace_;
+  Clock::time_point started_;
   std::string folder_;
   int fd_ = -1;
   pid_t pid_ = -1;
@@ -180,6 +229,11 @@ bool Shows(const vt::Screen& s, int row, std::string_view text) {
 
 struct Figures {
   std::vector<std::size_t> to_menu;  // every byte from the start to the menu, a font too
+  // On the fast link: seconds from the start until the menu showed, and the least bytes that
+  // put the menu over the intro's last screen; on the paced link, the seconds to the menu.
+  std::vector<double> fast_menu_seconds, paced_menu_seconds;
+  std::vector<std::size_t> menu_least;
+  std::vector<std::string> menu_rows;  // the menu as the fast link showed it, row by row
   std::vector<Cost> menu, move, form, typed, field;
 };
 
@@ -195,8 +249,12 @@ void Round(const std::string& program, Caller caller, Figures& f) {
     total += burst.size();
   }
   f.to_menu.push_back(total);
-  // The last burst drew the menu over the intro's last screen.
+  // The last burst drew the menu over the intro's last screen; it was up 300 ms of silence ago.
+  f.fast_menu_seconds.push_back(link.Seconds_Since_Start() - 0.3);
   f.menu.push_back(Change(link, before, last));
+  f.menu_least.push_back(f.menu.back().least);
+  if (f.menu_rows.empty())
+    for (int row = 0; row < 25; ++row) f.menu_rows.push_back(link.Screen().Row_Text(row));
   const auto step = [&](std::string_view keys, std::vector<Cost>& into) {
     const vt::Screen was = link.Screen();
     link.Send(keys);
@@ -207,6 +265,26 @@ void Round(const std::string& program, Caller caller, Figures& f) {
   step("\x1b[A\r", f.form);
   step("x", f.typed);
   step("\t", f.field);
+}
+
+constexpr int Paced_Bytes_A_Second = 960;
+
+void Paced_Round(const std::string& program, Caller caller, Figures& f) {
+  Link link(program, caller, Paced_Bytes_A_Second);
+  // The whole menu, every row as on the fast link: the status line alone may come first.
+  const auto seconds = link.Paced_Until(
+      [&](const vt::Screen& s) {
+        for (int row = 0; row < 25; ++row)
+          if (s.Row_Text(row) != f.menu_rows[static_cast<std::size_t>(row)]) return false;
+        return true;
+      },
+      60s);
+  f.paced_menu_seconds.push_back(seconds.value_or(60.0));
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 std::size_t Median(std::vector<std::size_t> v) {
@@ -278,5 +356,31 @@ int main(int argc, char** argv) {
   row("form's first screen (Enter)", door.form, cterm.form, terminal.form);
   row("typed character", door.typed, cterm.typed, terminal.typed);
   row("next field (Tab)", door.field, cterm.field, terminal.field);
+
+  // The same doors on a link of 960 bytes a second. The least possible: the program puts the
+  // menu up when it does on the fast link, and the link then carries the least bytes that draw
+  // it over the intro's last screen.
+  for (int r = 0; r < Rounds; ++r) {
+    Paced_Round(program, Caller::Door, door);
+    Paced_Round(program, Caller::Cterm, cterm);
+  }
+  std::printf(
+      "\n| median of %d rounds, at %d bytes a second | door, portable stream | door, CTerm "
+      "caller |\n|---|---|---|\n",
+      Rounds, Paced_Bytes_A_Second);
+  const auto least = [](const Figures& f) {
+    return Median(f.fast_menu_seconds) +
+           static_cast<double>(Median(f.menu_least)) / Paced_Bytes_A_Second;
+  };
+  std::printf("| connect to the menu | %.2f s | %.2f s |\n", Median(door.paced_menu_seconds),
+              Median(cterm.paced_menu_seconds));
+  std::printf(
+      "| least possible: the menu made at (fast link) + its least bytes | %.2f s + %zu B = %.2f "
+      "s | %.2f s + %zu B = %.2f s |\n",
+      Median(door.fast_menu_seconds), Median(door.menu_least), least(door),
+      Median(cterm.fast_menu_seconds), Median(cterm.menu_least), least(cterm));
+  std::printf("| against the least possible | %.2fx | %.2fx |\n",
+              Median(door.paced_menu_seconds) / least(door),
+              Median(cterm.paced_menu_seconds) / least(cterm));
   return 0;
 }

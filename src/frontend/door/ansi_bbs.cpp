@@ -17,7 +17,8 @@ namespace frontend::door {
 // column); CR LF as a move to the next row's first column, and a further LF there; after a
 // character in the last column, where the cursor is differs, so the next move is a CUP; the
 // last cell is never written (see the renderer); SGR with 0, 1, 5, 30-37 and 40-47 only; ED 2
-// only with the plain pen; and a question a reader may not know (CSI c) only before a clearing.
+// only in black, where each of them blanks the screen in black; and a question a reader may not
+// know (CSI c, CSI 6n) only before a clearing.
 core::Presentation Ansi_Bbs_Presentation() {
   core::Presentation p;
   p.charset = core::Charset::Cp437;
@@ -29,6 +30,7 @@ core::Presentation Ansi_Bbs_Presentation() {
   p.meta_sends_escape = false;
   p.basic_moves = true;
   p.any_margin_rule = true;
+  p.clear_in_black = true;
   return p;
 }
 

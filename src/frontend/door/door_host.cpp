@@ -284,10 +284,11 @@ void DoorHost::Present(pc::Machine& machine, pc::Duration, bool for_input) {
   // not every one in between: what is queued stays one picture at most.
   if (gone_ || too_small_ || !out_.Ready_For_Picture()) return;
   picture_.clear();
-  // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
-  // load is sent once it is complete.
-  if (for_input) Sync_Font(machine);
   Show_Page(machine);
+  // A font costs kilobytes on the wire: it goes when the program waits for the caller, so a
+  // load is sent once it is complete, and after the picture, which the caller can read in the
+  // terminal's own font meanwhile.
+  if (for_input) Sync_Font(machine);
   if (picture_.empty()) return;
   // The room kept for a picture is many times the largest the page makes, so one that does
   // not fit is a caller who takes nothing.

@@ -117,6 +117,56 @@ TEST(AnsiBbsOutput, RandomFramesShowThePageWithOnlyAnsiBbsSequences) {
   }
 }
 
+// A picture that is mostly black blanks goes out as a clearing in black and the rest, which
+// every reader shows alike; one in any other colour is written cell by cell, since an art
+// viewer clears to black whatever the pen.
+TEST(AnsiBbsOutput, AMostlyBlackPictureStartsFromAClearingInBlack) {
+  const core::Presentation bbs = frontend::door::Ansi_Bbs_Presentation();
+  const auto filled = [](std::uint8_t ch, std::uint8_t attr) {
+    Page page{};
+    for (std::size_t i = 0; i < page.size(); i += 2) page[i] = ch, page[i + 1] = attr;
+    return page;
+  };
+  Page text_on_black = filled(0, 0x07);
+  for (int column = 10; column < 20; ++column) text_on_black[At(column, 12)] = 'X';
+  struct Case {
+    const char* what;
+    Page page;
+    bool cleared;
+    std::size_t most_bytes;
+  };
+  const Case cases[] = {
+      {"black blanks", filled(' ', 0x07), true, 20},
+      {"black NULs of another pen", filled(0, 0x0E), true, 20},
+      {"a line of text on black", text_on_black, true, 60},
+      {"blue blanks", filled(' ', 0x17), false, 4000},
+  };
+  for (const Case& c : cases) {
+    // Over a full, busy picture, as the intro's first black picture comes after the terminal's
+    // own screen.
+    core::TerminalState shown;
+    vt::Screen screen(80, 25);
+    dos::Console console;
+    const Page busy = filled(0xB1, 0x4E);
+    const std::string first = core::Render(shown, busy, {}, bbs, core::Layout{});
+    const std::string out = core::Render(shown, c.page, {}, bbs, core::Layout{});
+    EXPECT_EQ(out.find("\x1b[2J") != std::string::npos, c.cleared) << c.what;
+    EXPECT_LE(out.size(), c.most_bytes) << c.what;
+    EXPECT_EQ(test::Not_Ansi_Bbs(out), "") << c.what;
+    screen.Feed(test::Cp437_To_Utf8(first + out));
+    console.Feed(first + out);
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column) {
+        const std::uint8_t ch = c.page[At(column, row)], attr = c.page[At(column, row) + 1];
+        ASSERT_EQ(screen.At(column, row).pen.back, Ansi((attr >> 4) & 7)) << c.what;
+        ASSERT_EQ(console.At(column, row).back, Ansi((attr >> 4) & 7)) << c.what;
+        if (column == 79 && row == 24) continue;
+        ASSERT_EQ(screen.At(column, row).ch, core::Is_Blank(ch) ? U' ' : text::Cp437_Unicode[ch])
+            << c.what << " " << column << "," << row;
+      }
+  }
+}
+
 }  // namespace
 
 namespace {

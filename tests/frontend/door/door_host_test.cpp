@@ -343,6 +343,23 @@ TEST_F(DoorHostTest, ACtermTerminalGetsTheProgramsFontAndItsOwnAgainAtTheEnd) {
   EXPECT_TRUE(Received().ends_with("\x1b[0m\x1b[0;0 D\x1b[?7h\x1b[?25h"));
 }
 
+// On a slow line the font costs seconds: the picture the program waits on goes first, and the
+// caller reads it in the terminal's own font meanwhile.
+TEST_F(DoorHostTest, ACtermCallerGetsThePictureBeforeTheFont) {
+  Open();
+  Send(Cterm_Answer);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  Received();
+  Load_Shape('0', Slashed_Zero);
+  machine_->video().Put_Cell(5, 5, 'Z', 0x1F);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  bool lone = false;
+  const std::string out = test::Telnet_Data(Received(), lone);
+  const auto load = out.find(frontend::door::Font_Load(43, Rom_With('0', Slashed_Zero)));
+  ASSERT_NE(load, std::string::npos);
+  EXPECT_LT(out.find('Z'), load);
+}
+
 TEST_F(DoorHostTest, NoFontWithoutATimelyCtermAnswerOfTheRightVersion) {
   struct Case {
     const char* what;

@@ -33,7 +33,15 @@ BASE = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 class Screen(pyte.Screen):
     """pyte's screen, with the bright colours (SGR 90-97, 100-107) bright rather than bold: pyte
     takes them for bold, which SGR 30-37 afterwards does not undo, and the terminal front-end
-    sends them where the door sends bold."""
+    sends them where the door sends bold. And a whole screen erased is every cell of it: pyte
+    erases only the cells written before."""
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        super().erase_in_display(how, *args, **kwargs)
+        if how in (2, 3):
+            for y in range(self.lines):
+                for x in range(self.columns):
+                    self.buffer[y][x] = self.cursor.attrs
 
     def select_graphic_rendition(self, *attrs, **kwargs):
         for attr in attrs or (0,):

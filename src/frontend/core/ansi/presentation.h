@@ -43,6 +43,10 @@ struct Presentation {
   // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background (terminfo's `bce`). The
   // page never shows the terminal's default background, so without it nothing is erased.
   bool erase_in_colour = false;
+  // ED 2 with a black background blanks the screen in black on every reader, also those that
+  // erase nothing else in colour (an art viewer clears to black whatever the pen): a page that
+  // is mostly black blanks may start from it.
+  bool clear_in_black = false;
   // ED (CSI 2 J) clears in the pen's background (terminfo's `bce`).
   bool clear_in_colour = false;
   Repeat repeat = Repeat::None;

@@ -360,9 +360,11 @@ std::string Render(TerminalState& shown, const pc::Video::Page& page, const Curs
   }
   // With many cells to change, clearing the screen in the commonest background first may cost
   // less. ED clears the whole terminal, so only when the page fills it.
-  if (presentation.erase_in_colour && layout.columns == Columns && layout.rows == Rows &&
-      layout.origin.column == 0 && layout.origin.row == 0) {
-    if (const auto back = Background_To_Clear(shown, page)) {
+  if ((presentation.erase_in_colour || presentation.clear_in_black) && layout.columns == Columns &&
+      layout.rows == Rows && layout.origin.column == 0 && layout.origin.row == 0) {
+    std::optional<int> back = Background_To_Clear(shown, page);
+    if (back && !presentation.erase_in_colour) back = 0;
+    if (back) {
       Drawing cleared(shown, page, presentation, layout);
       cleared.Clear_Screen(*back);
       cleared.Draw(cursor, cleared.Rows_To_Draw());
