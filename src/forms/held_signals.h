@@ -3,8 +3,9 @@
 // run, or the process ended) when the object goes. The faults a thread causes itself (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) are never held.
 //
-// It holds them for the calling thread; threads that take no signals at all (every helper thread
-// of this program, see the sound search) leave the process's signals to it.
+// It holds them for the calling thread; the program's helper threads and the libraries' take no
+// signal from outside (only the faults they cause themselves), so the process's signals are
+// always the calling thread's to hold.
 #pragma once
 
 #include <signal.h>

@@ -254,6 +254,16 @@ TEST_F(DoorProgram, TheBoardsHangUpAndShutDownSignalsEndTheDoorLikeAHangUp) {
   }
 }
 
+// A board may start its doors with these signals blocked: the door still takes them while it waits.
+TEST_F(DoorProgram, TheBoardsSignalsEndTheDoorThoughTheBoardStartedItWithThemBlocked) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    DoorProcess door(DoorProcess::Setup().Blocking(SIGHUP).Blocking(SIGTERM));
+    ASSERT_TRUE(door.Wait_For(DoorProcess::Menu_Up)) << sig;
+    ::kill(door.Pid(), sig);
+    EXPECT_EQ(door.Exit_Code(4s), 0) << sig;
+  }
+}
+
 // A caller who stops reading, with a tiny receive window, holds the door's output; the board's
 // signals still end the door within a second with code 0, and a save made while the output was
 // held (it never waits for the caller) is whole, with no temporary beside it.

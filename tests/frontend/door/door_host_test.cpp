@@ -339,6 +339,13 @@ TEST_F(DoorHostTest, ACtermTerminalGetsTheProgramsFontAndItsOwnAgainAtTheEnd) {
   Load_Shape('0', Slashed_Zero);
   EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
   EXPECT_EQ(Received(), "\x1b[0;43 D");
+  // Shapes changed while the font shows: loaded again and selected again, or the terminal keeps
+  // showing the shapes it had.
+  Load_Shape('1', Slashed_Zero);
+  frontend::door::Font both = Rom_With('0', Slashed_Zero);
+  std::copy(Slashed_Zero.begin(), Slashed_Zero.end(), both.begin() + '1' * 16);
+  EXPECT_EQ(Run([&] { Read_Keys(1, 50ms); }), std::nullopt);
+  EXPECT_EQ(Received(), frontend::door::Font_Load(43, both) + "\x1b[0;43 D");
   host_->Finish(*machine_);
   EXPECT_TRUE(Received().ends_with("\x1b[0m\x1b[0;0 D\x1b[?7h\x1b[?25h"));
 }

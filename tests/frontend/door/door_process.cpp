@@ -136,6 +136,10 @@ DoorProcess::DoorProcess(const Setup& setup) : telnet_(setup.comm_type == 2) {
       if (from_program_ != to_program_) ::close(from_program_);
     }
     ::chdir(folder_.c_str());
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : setup.blocked) sigaddset(&blocked, sig);
+    ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

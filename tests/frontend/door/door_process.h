@@ -37,6 +37,7 @@ class DoorProcess {
     std::string drop_name;
     std::string drop_text;
     bool stdio_socket = false;  // standard input and output one socket instead of two pipes
+    std::vector<int> blocked;   // signals the board starts the door with blocked
 
     Setup& Comm(int type) {
       comm_type = type;
@@ -65,6 +66,10 @@ class DoorProcess {
     // hands it over.
     Setup& Stdio_On_Socket() {
       stdio_socket = true;
+      return *this;
+    }
+    Setup& Blocking(int sig) {
+      blocked.push_back(sig);
       return *this;
     }
     Setup& No_Drop_File() {
