@@ -31,8 +31,8 @@ int Program_Pid(int pid) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
     if (!error && exe.filename() == "vkcappgen") return pid;
-    std::istringstream children(Read("/proc/" + std::to_string(pid) + "/task/" +
-                                     std::to_string(pid) + "/children"));
+    std::istringstream children(
+        Read("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
     if (!(children >> pid)) return -1;
   }
   return -1;

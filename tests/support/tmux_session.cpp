@@ -38,10 +38,36 @@ std::string Shell_Quote(const std::string& s) {
   return q + "'";
 }
 
+// A process of its own that ends the server once the test is gone, however it went: a test
+// that ctest's timeout kills never runs its destructors, and a tmux server outlives it. It waits
+// for the end of a pipe only the test holds, in a session of its own, so that what kills the
+// test's process group spares it.
+static pid_t Watch_For_The_End(const std::string& socket, int& holding) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+  const pid_t watcher = ::fork();
+  if (watcher == 0) {
+    ::setsid();
+    ::close(ends[1]);
+    char byte;
+    while (::read(ends[0], &byte, 1) != 0) {
+    }
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execlp("tmux", "tmux", "-L", socket.c_str(), "kill-server", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[0]);
+  holding = ends[1];
+  return watcher;
+}
+
 TmuxSession::TmuxSession(int columns, int rows, const std::string& command,
                          const std::string& env) {
   static int counter = 0;
   socket_ = "vkc-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  watcher_ = Watch_For_The_End(socket_, watch_end_);
   std::string said;
   started_ =
       Run("-f /dev/null new-session -d -s t -x " + std::to_string(columns) + " -y " +
@@ -54,6 +80,8 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& command,
 
 TmuxSession::~TmuxSession() {
   Run("kill-server");
+  if (watch_end_ >= 0) ::close(watch_end_);
+  if (watcher_ > 0) ::waitpid(watcher_, nullptr, 0);
 }
 
 bool TmuxSession::Run(const std::string& args, std::string* output) const {

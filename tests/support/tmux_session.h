@@ -3,6 +3,8 @@
 // as soon as the screen shows what is waited for.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -55,6 +57,8 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  pid_t watcher_ = -1;  // ends the server if the test is killed
+  int watch_end_ = -1;
   bool started_ = false;
   std::string failure_;
 };
