@@ -33,15 +33,19 @@ class Speaker {
   bool Tone_Playing() const { return (port61_ & (Gate_Bit | Data_Bit)) == (Gate_Bit | Data_Bit); }
   double Tone_Hz() const { return divisor_ ? Pit_Hz / divisor_ : 0.0; }
 
-  // Edges not yet taken by a front-end.
+  // Edges not yet taken by a front-end: at most this many are kept.
+  static constexpr std::size_t Max_Pending = 1 << 16;
   std::vector<Edge> Take_Edges();
   std::size_t Pending_Edges() const { return edges_.size(); }
+  // Edges dropped since the start for want of room while nobody took them.
+  std::uint64_t Dropped_Edges() const { return dropped_; }
 
  private:
   const Clock& clock_;
   std::uint8_t port61_ = 0x30;
   std::uint16_t divisor_ = 0;
   std::vector<Edge> edges_;
+  std::uint64_t dropped_ = 0;
 };
 
 }  // namespace pc

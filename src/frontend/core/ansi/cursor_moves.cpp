@@ -63,6 +63,8 @@ void Append_Cursor_Position(std::string& out, int column, int row) {
   out += 'H';
 }
 
+namespace {
+
 // The moves of a stream for every margin rule. An art viewer ignores CR but starts a new line
 // at LF, a terminal moves down at LF and back at CR: CR LF is the first column of the next row to
 // all of them, and a further LF in the first column too.
@@ -84,6 +86,8 @@ std::string Any_Margin_Move(int from_column, int from_row, int to_column, int to
   }
   return best;
 }
+
+}  // namespace
 
 void Append_Cursor_Move(std::string& out, int from_column, int from_row, int to_column, int to_row,
                         bool basic, bool any_margin_rule) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/core/ansi/presentation.h"
-#include "frontend/core/loop/input_feed.h"
+#include "frontend/core/loop/page_origin.h"
 #include "pc/video.h"
 
 namespace frontend::core {

@@ -20,15 +20,10 @@
 #include <deque>
 
 #include "frontend/core/loop/host_events.h"
+#include "frontend/core/loop/page_origin.h"
 #include "pc/machine.h"
 
 namespace frontend::core {
-
-// Where the page's top-left cell is in the terminal.
-struct Origin {
-  int column = 0;
-  int row = 0;
-};
 
 class InputFeed {
  public:

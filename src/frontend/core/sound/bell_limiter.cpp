@@ -10,9 +10,11 @@ bool BellLimiter::Ring_At(pc::Duration at) {
 }
 
 bool BellLimiter::Take_Edges(const std::vector<pc::Speaker::Edge>& edges) {
+  // The timer's tone reaches the speaker only with both the gate and the data bit set.
+  constexpr std::uint8_t Tone_Bits = pc::Speaker::Gate_Bit | pc::Speaker::Data_Bit;
   bool ring = false;
   for (const auto& edge : edges) {
-    const bool on = (edge.port61 & 0x03) == 0x03;
+    const bool on = (edge.port61 & Tone_Bits) == Tone_Bits;
     if (on && !tone_on_ && Ring_At(edge.at)) ring = true;
     tone_on_ = on;
   }
