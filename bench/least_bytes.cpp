@@ -95,8 +95,8 @@ long Move_Cost(Position from, int to_column, int to_row, int columns) {
   if (!from.wrap_pending && from_column == to_column && from.row == to_row) return 0;
   const long absolute =
       3 + (to_row > 0 ? Digits(to_row + 1) : 0) + (to_column > 0 ? 1 + Digits(to_column + 1) : 0);
-  const auto horizontal = [&](int from) -> long {
-    const int d = to_column - from;
+  const auto horizontal = [&](int column) -> long {
+    const int d = to_column - column;
     long h = d == 0 ? 0 : d < 0 && d >= -3 ? -d : Csi_Count(d < 0 ? -d : d);
     h = std::min(h, 3 + (to_column > 0 ? Digits(to_column + 1) : 0));  // CHA
     h = std::min(h, 1 + (to_column > 0 ? Csi_Count(to_column) : 0));   // CR, then right

@@ -97,7 +97,7 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPl
   if (size >= plan.parallel_from_bytes) {
     // Stopped however the reading ends, `meanwhile` throwing included.
     struct Expecting {
-      explicit Expecting(TextList& list) : list(list) { list.Start_Expecting(); }
+      explicit Expecting(TextList& expecting) : list(expecting) { list.Start_Expecting(); }
       ~Expecting() { list.Stop_Expecting(); }
       Expecting(const Expecting&) = delete;
       Expecting& operator=(const Expecting&) = delete;

@@ -42,7 +42,7 @@ LoadStatus TextViewer::Load(std::string_view name, const std::string& path) {
   pc::Heap& heap = services_.machine.heap();
   // Given back however the load ends: the host may end the program while a long file is read.
   struct Reserve {
-    Reserve(pc::Heap& heap, std::size_t bytes) : heap(heap), bytes(bytes) { heap.Allocate(bytes); }
+    Reserve(pc::Heap& from, std::size_t size) : heap(from), bytes(size) { heap.Allocate(bytes); }
     ~Reserve() { heap.Release(bytes); }
     Reserve(const Reserve&) = delete;
     Reserve& operator=(const Reserve&) = delete;

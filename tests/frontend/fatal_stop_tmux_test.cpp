@@ -93,8 +93,8 @@ TEST_P(FatalStopTmux, GivesTheTerminalBackBeforeItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drills, FatalStopTmux, testing::ValuesIn(Stops),
-                         [](const testing::TestParamInfo<FatalStop>& info) {
-                           std::string name = info.param.drill;
+                         [](const testing::TestParamInfo<FatalStop>& test) {
+                           std::string name = test.param.drill;
                            std::erase(name, '-');
                            return name;
                          });

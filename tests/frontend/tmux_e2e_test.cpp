@@ -505,8 +505,8 @@ TEST_P(TerminalTmuxEnding, RestoresAndEndsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(SignalsAndAClosedTerminal, TerminalTmuxEnding,
                          testing::ValuesIn(Ending_Signals_And_A_Closed_Terminal()),
-                         [](const testing::TestParamInfo<std::pair<std::string, int>>& info) {
-                           return info.param.first;
+                         [](const testing::TestParamInfo<std::pair<std::string, int>>& test) {
+                           return test.param.first;
                          });
 
 // Stopped from a shell with job control and brought back with fg: the terminal is the shell's

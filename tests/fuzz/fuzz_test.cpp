@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FuzzTest,
                                          Property{"PictureCodec", fuzz::Picture_Codec, 200},
                                          Property{"LineReader", fuzz::Line_Reader, 2000},
                                          Property{"DropFile", fuzz::Drop_File, 20000}),
-                         [](const testing::TestParamInfo<Property>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Property>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace

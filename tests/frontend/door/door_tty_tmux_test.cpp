@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Ending{"INT", SIGINT, 128 + SIGINT}, Ending{"QUIT", SIGQUIT, 128 + SIGQUIT},
                     Ending{"USR1", SIGUSR1, 128 + SIGUSR1}, Ending{"ALRM", SIGALRM, 128 + SIGALRM},
                     Ending{"TERM", SIGTERM, 0}, Ending{"HUP", SIGHUP, 0}),
-    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Ending>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -426,7 +426,7 @@ void KeyDecoder::Dispatch_Csi(std::string_view params, char final, unsigned alt,
   }
   unsigned mods = Modifiers(p.Get(1, 1)) | alt;
   const auto grey = [&](NamedKey key) { Typed(Bios_Key(key, mods), out); };
-  const auto fkey = [&](int n) { Typed(Function_Key(n, mods), out); };
+  const auto fkey = [&](int number) { Typed(Function_Key(number, mods), out); };
   switch (final) {
     case '^':
       mods |= modifier::Ctrl;
@@ -552,7 +552,7 @@ KeyDecoder::Step KeyDecoder::Parse_Ss3(std::size_t start, std::size_t body, unsi
   const Params p = Parse_Params(std::string_view(pending_).substr(body, k - body));
   unsigned mods = Modifiers(p.Get(p.count - 1, 1)) | alt;
   const auto grey = [&](NamedKey key) { Typed(Bios_Key(key, mods), out); };
-  const auto fkey = [&](int n) { Typed(Function_Key(n, mods), out); };
+  const auto fkey = [&](int number) { Typed(Function_Key(number, mods), out); };
   constexpr std::string_view Keypad = "*+,-./0123456789";  // SS3 j .. SS3 y
   switch (f) {
     case 'A':
