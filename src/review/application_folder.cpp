@@ -22,6 +22,7 @@ namespace review {
 namespace {
 
 constexpr std::string_view Outside_Link = "a link leading outside the folder, not followed";
+constexpr std::string_view Unchecked_Link = "a link this system cannot check, not followed";
 
 class FileDescriptor {
  public:
@@ -40,7 +41,8 @@ class FileDescriptor {
 // Opens `name` below the folder: links are followed only while they stay inside it, and a FIFO
 // or a device is never waited on. O_NOATIME keeps even the access time as it was, where the
 // files are ours to ask that of.
-int Open_Beneath(int folder_fd, const std::string& name, bool& no_atime) {
+// On a kernel without openat2 no link is followed, and `unchecked` says when one was not.
+int Open_Beneath(int folder_fd, const std::string& name, bool& no_atime, bool& unchecked) {
   for (;;) {
     open_how how{};
     how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
@@ -52,9 +54,10 @@ int Open_Beneath(int folder_fd, const std::string& name, bool& no_atime) {
       continue;
     }
     if (fd < 0 && errno == ENOSYS) {
-      // An old kernel: no link is followed at all.
-      return ::openat(folder_fd, name.c_str(),
-                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+      const int plain = ::openat(folder_fd, name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+      unchecked = plain < 0 && errno == ELOOP;
+      return plain;
     }
     return static_cast<int>(fd);
   }
@@ -117,10 +120,11 @@ Application Read_Application(OpenFolder& folder, const std::string& name,
     if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
       app.modified = Time_Of(st);
   };
-  int fd = Open_Beneath(folder.fd, name, folder.no_atime);
+  bool unchecked = false;
+  int fd = Open_Beneath(folder.fd, name, folder.no_atime, unchecked);
   if (fd < 0 && errno == EXDEV) {
     if (const std::optional<std::string> inside = Inside_Part(folder.fd, folder.real, name)) {
-      fd = Open_Beneath(folder.fd, *inside, folder.no_atime);
+      fd = Open_Beneath(folder.fd, *inside, folder.no_atime, unchecked);
     } else {
       errno = EXDEV;
     }
@@ -128,8 +132,9 @@ Application Read_Application(OpenFolder& folder, const std::string& name,
   if (fd < 0) {
     const int error = errno;
     own_time();
-    app.problems.push_back(error == EXDEV || error == ELOOP ? std::string(Outside_Link)
-                                                            : Cannot_Read(error));
+    app.problems.push_back(unchecked        ? std::string(Unchecked_Link)
+                           : error == EXDEV ? std::string(Outside_Link)
+                                            : Cannot_Read(error));
     return app;
   }
   const FileDescriptor file(fd);
