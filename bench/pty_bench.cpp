@@ -248,8 +248,10 @@ void Menu_Run(Program& p) {
   p.move.push_back(Key_Cost(s, down));
   Key_Cost(s, up);
   for (int i = 0; i < 40; ++i) {
-    s.Send(i % 2 ? up : down);
+    // Timed from before the write: a loaded machine may run the program, and let it answer,
+    // before the write returns to the bench.
     const auto sent = Clock::now();
+    s.Send(i % 2 ? up : down);
     const Burst b = s.Read(30ms, 1s);
     if (!b.bytes.empty()) p.latencies.push_back(Ms(b.first - sent));
   }
