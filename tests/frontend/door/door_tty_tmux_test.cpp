@@ -36,7 +36,8 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   const std::string command =
       test::Built_Program("vkcappgen") + " --door " + (dir / "DOOR32.SYS").string() +
       " --upload-dir " + dir.string() +
-      "; r=$?; echo; echo ended=$r; stty -a; head -c1 >/dev/null; echo head=$?; sleep 30";
+      "; r=$?; echo; echo ended=$r; stty -a; echo shown; head -c1 >/dev/null; echo head=$?; "
+      "sleep 30";
   test::TmuxSession t(80, 25, "sh -c " + test::Shell_Quote(command));
   ASSERT_TRUE(t.Started()) << t.Failure();
   ASSERT_TRUE(t.Wait_For_Text("Slap Enter")) << t.Text();
@@ -48,6 +49,8 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   ASSERT_GT(pid, 0);
   ::kill(pid, e.sig);
   ASSERT_TRUE(t.Wait_For_Text("ended=" + std::to_string(e.exit_code), 3000ms)) << t.Text();
+  // The settings as the shell finds them, once all of them are on the screen.
+  ASSERT_TRUE(t.Wait_For_Text("\nshown")) << t.Text();
   const std::string text = t.Text();
   EXPECT_NE(text.find(" icanon"), std::string::npos) << text;
   EXPECT_NE(text.find(" echo "), std::string::npos) << text;

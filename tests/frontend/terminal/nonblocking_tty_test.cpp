@@ -76,15 +76,16 @@ TEST_F(NonBlockingTty, TheProgramWaitsForAFullTerminalAndEndsNormally) {
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Nobody reads until the program has filled the terminal and nothing more has come for a
-  // second (its start asks the terminal a question and waits half a second for the answer).
+  // Nobody reads until the program has set the terminal up and drawn, and nothing more has come
+  // for a second (its start asks the terminal a question and waits half a second for the answer).
   int held = 0;
-  for (int quiet = 0, i = 0; quiet < 10 && i < 100; ++i) {
+  for (int quiet = 0, i = 0; (held == 0 || quiet < 10) && i < 200; ++i) {
     const int before = held;
     std::this_thread::sleep_for(100ms);
     ::ioctl(master_, FIONREAD, &held);
     quiet = held == before ? quiet + 1 : 0;
   }
+  ASSERT_GT(held, 0) << "nothing drawn in 20 s";
   // A form and back, over and over: whole pages, many times what the terminal holds.
   for (int i = 0; i < 10; ++i) {
     ASSERT_EQ(::write(master_, "\r", 1), 1);
