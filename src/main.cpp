@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/drafts.h"
 #include "frontend/core/front_end.h"
 #include "frontend/core/module/window_front_end.h"
 #include "frontend/door/door_front_end.h"
@@ -47,9 +48,22 @@ bool Folders_Exist(const frontend::options::Options& options) {
   return true;
 }
 
+// Callers' unfinished answers are theirs alone: never in the folder whose files all callers share.
+bool Drafts_Kept_Apart(const frontend::options::Options& options) {
+  if (options.drafts_dir.empty() ||
+      !forms::Inside_Upload_Folder(options.drafts_dir, options.upload_dir))
+    return true;
+  std::fprintf(stderr,
+               "vkcappgen: --drafts-dir %s: inside the upload folder %s, where every caller's "
+               "files are shared\n",
+               options.drafts_dir.c_str(), options.upload_dir.c_str());
+  return false;
+}
+
 // Runs the program to its end: its exit code and the line it leaves for standard output, and
 // in `saved` the files it saved.
 pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Options& options,
+                           const std::optional<shell::DoorSession>& door,
                            shell::SavedFiles& saved) {
   if (options.free_memory_bytes) machine.heap().Set_Free(*options.free_memory_bytes);
   std::optional<shell::Program> program;
@@ -57,7 +71,7 @@ pc::ProgramEnd Run_Program(pc::Machine& machine, const frontend::options::Option
     if (!options.review_dir.empty()) review::ReviewProgram(machine, options.review_dir).Run();
     program.emplace(machine, shell::Places{options.upload_dir, options.text_dir});
     program->Set_Fault_Drill(std::string(Env(shell::Fault_Drill_Setting)));
-    if (!options.door_file.empty()) program->Set_Door(shell::DoorSession{});
+    if (door) program->Set_Door(*door);
     program->Run();
   } catch (pc::ProgramEnd& end) {
     if (program) saved = program->Saved_Files();
@@ -81,9 +95,17 @@ std::unique_ptr<frontend::core::FrontEnd> Choose_Front_End(
 
 int Run_On(frontend::core::FrontEnd& front_end, const frontend::options::Options& options) {
   if (const std::optional<int> exit_code = front_end.Start()) return *exit_code;
+  std::optional<shell::DoorSession> door;
+  if (!options.door_file.empty()) {
+    const std::optional<frontend::core::Caller> caller = front_end.Served();
+    door = shell::DoorSession{caller ? forms::Caller_Key(caller->user_record, caller->alias) : "",
+                              options.drafts_dir.empty()
+                                  ? forms::Default_Drafts_Folder(options.upload_dir)
+                                  : std::filesystem::path(options.drafts_dir)};
+  }
   shell::SavedFiles saved;
-  const pc::ProgramEnd end =
-      front_end.Run([&](pc::Machine& machine) { return Run_Program(machine, options, saved); });
+  const pc::ProgramEnd end = front_end.Run(
+      [&](pc::Machine& machine) { return Run_Program(machine, options, door, saved); });
   front_end.Finish();
   frontend::core::ClosingLines lines{{}, end.message, end.exit_code};
   for (const shell::SavedFile& file : saved.Files()) lines.saved.push_back(shell::Saved_Line(file));
@@ -114,6 +136,6 @@ int main(int argc, char** argv) {
         command.options.export_dir,
         command.options.export_json ? review::ExportFormat::Json : review::ExportFormat::Csv,
         stdout, stderr);
-  if (!Folders_Exist(command.options)) return 2;
+  if (!Folders_Exist(command.options) || !Drafts_Kept_Apart(command.options)) return 2;
   return Run_On(*Choose_Front_End(command.options), command.options);
 }

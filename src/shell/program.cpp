@@ -52,9 +52,10 @@ Program::Program(pc::Machine& machine, Places places)
   forms_.Set_Saved([this](const std::filesystem::path& file) { saved_.Add(file); });
 }
 
-void Program::Set_Door(const DoorSession&) {
+void Program::Set_Door(const DoorSession& session) {
   door_ = true;
   forms_.Set_Others_Files(forms::UploadFolder::Others::Keep);
+  if (!session.caller.empty()) forms_.Set_Drafts(forms::Drafts(session.drafts_dir, session.caller));
 }
 
 void Program::Run() {

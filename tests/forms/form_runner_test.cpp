@@ -10,6 +10,7 @@
 #include <string>
 
 #include "forms/application_file.h"
+#include "forms/drafts.h"
 #include "forms/file_error.h"
 #include "forms/file_name_cases.h"
 #include "pc/pc_keys.h"
@@ -298,6 +299,50 @@ TEST_F(FormTest, AnUnwritableDirectoryIsShownAndTheSaveCanBeRepeated) {
       .Key(k::F(10));
   ASSERT_FALSE(rig.Run([&] { saving.Run_Form(forms::DistroForm); }));
   EXPECT_EQ(test::TempDir::Names_In(missing), std::set<std::string>{"Zip-dis.vkc"});
+}
+
+// A caller's call ends with the form open: the answers, the one being typed too, come back at
+// the next opening of the same form, which says so, until F10 or Esc ends the draft.
+TEST_F(FormTest, AFormTheProgramEndsInKeepsItsAnswersForTheNextOpeningUntilF10OrEsc) {
+  test::TempDir drafts;
+  runner.Set_Drafts(forms::Drafts(drafts.Path(), "record-17"));
+  const ApplicationForm& form = forms::MemberForm;
+  const forms::FormField& first = form.fields[0];
+  const forms::FormField& second = form.fields[1];
+  const auto call_ends = [] { pc::End_Program(0); };
+  const auto kept_and_told = [&] {
+    EXPECT_TRUE(Shows(m, first.column, first.row, "Zip" + Pads(first.mask.size() - 3), 15, 1));
+    EXPECT_TRUE(Shows(m, second.column, second.row, "crew" + Pads(second.mask.size() - 4), 11, 0));
+    EXPECT_TRUE(Shows(m, 44, 25, forms::Draft_Back_Text, 15, 3));
+  };
+  const auto fresh = [&] {
+    EXPECT_TRUE(Shows(m, first.column, first.row, Pads(first.mask.size()), 15, 1));
+    EXPECT_TRUE(Shows(m, 44, 25, "    Press F1 to see Editing Keys     ", 11, 3));
+  };
+  for (const pc::KeyWord ending : {k::Esc, k::F(10)}) {
+    script.Type("Zip").Key(k::Tab).Type("crew").Then(call_ends);
+    EXPECT_EQ(rig.Run([&] { runner.Run_Form(form); }), 0);
+    EXPECT_EQ(drafts.Names().size(), 1u);
+    // Another kind of form, and another caller, start empty and leave the draft alone.
+    forms::FormRunner other{screen, console, keys, editor, dir.Path()};
+    other.Set_Drafts(forms::Drafts(drafts.Path(), "record-18"));
+    script.Then(fresh).Key(k::Esc);
+    ASSERT_FALSE(rig.Run([&] { other.Run_Form(form); }));
+    script.Then(fresh).Key(k::Esc);
+    Run(forms::CoderForm);
+    EXPECT_EQ(drafts.Names().size(), 1u);
+
+    script.Then(kept_and_told).Key(ending);
+    Run(form);
+    EXPECT_TRUE(drafts.Names().empty()) << "ended by " << int(ending.scan);
+    script.Then(fresh).Key(k::Esc);
+    Run(form);
+  }
+  EXPECT_EQ(dir.Read("Zip-mem.vkc").substr(0, 11), "Zip\r\ncrew\r\n");
+  // With nothing typed, nothing is kept.
+  script.Then(call_ends);
+  EXPECT_EQ(rig.Run([&] { runner.Run_Form(form); }), 0);
+  EXPECT_TRUE(drafts.Names().empty());
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ struct ClosingLines {
   int exit_code = 0;
 };
 
+// Who a front-end serves, where it knows: a board's caller, as the drop file names them.
+struct Caller {
+  long user_record = 0;  // 0: the board gave none
+  std::string alias;
+};
+
 class FrontEnd {
  public:
   // The program itself, run on a PC to its end.
@@ -35,6 +41,8 @@ class FrontEnd {
   virtual void Finish() = 0;
   // Says the closing lines where the user reads them; the exit code to end with.
   virtual int Close(const ClosingLines& lines) = 0;
+  // Once started: the one it serves, if it knows.
+  virtual std::optional<Caller> Served() const { return std::nullopt; }
 };
 
 }  // namespace frontend::core

@@ -18,6 +18,7 @@ std::optional<int> DoorFrontEnd::Start() {
     return 2;
   }
   hang_up_signals::Install();
+  caller_ = core::Caller{setup->drop.user_record, setup->drop.handle};
   SessionRules rules = setup->rules;
   rules.charset = charset_;
   host_.emplace(setup->connection, rules);

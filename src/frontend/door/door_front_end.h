@@ -29,12 +29,15 @@ class DoorFrontEnd : public core::FrontEnd {
   void Finish() override;
   // To the caller below the last picture, unless they hung up, and to the board's log.
   int Close(const core::ClosingLines& lines) override;
+  // The drop file's caller.
+  std::optional<core::Caller> Served() const override { return caller_; }
 
  private:
   std::string drop_file_;
   int idle_minutes_;
   bool standard_io_;
   core::CharsetChoice charset_;
+  std::optional<core::Caller> caller_;
   std::optional<DoorHost> host_;
   std::optional<pc::Machine> machine_;
 };

@@ -64,6 +64,9 @@ std::string Usage(const std::string& text_dir) {
        "  --stdio           the caller is on standard input and output, whatever\n"
        "                    the drop file says (a DOOR32.SYS may name a socket)\n"
        "  --idle-minutes N  drop a caller who presses no key for N minutes (default 10)\n"
+       "  --drafts-dir DIR  keep in DIR the answers of a form open when a call ends,\n"
+       "                    for the caller's next call (default: beside the upload\n"
+       "                    folder, UPLOADS-drafts; never inside it)\n"
        "\n"
        "A caller whose terminal sends no Alt or F-key has control characters in their\n"
        "place, each only where its command acts: on the menu Ctrl-X for Alt-X, Ctrl-A,\n"
@@ -118,6 +121,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     Idle_Minutes,
     Upload_Dir,
     Text_Dir,
+    Drafts_Dir,
     Window,
     Eight_Dot,
     Quiet,
@@ -138,6 +142,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       {"idle-minutes", required_argument, nullptr, Idle_Minutes},
       {"upload-dir", required_argument, nullptr, Upload_Dir},
       {"text-dir", required_argument, nullptr, Text_Dir},
+      {"drafts-dir", required_argument, nullptr, Drafts_Dir},
       {"window", no_argument, nullptr, Window},
       {"8-dot", no_argument, nullptr, Eight_Dot},
       {"quiet", no_argument, nullptr, Quiet},
@@ -220,12 +225,14 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
         break;
       case Door:
       case Upload_Dir:
-      case Text_Dir: {
+      case Text_Dir:
+      case Drafts_Dir: {
         const std::string value = optarg;
         if (value.empty()) return fail(std::string("option '--") + Name_Of(c) + "' needs a value");
         (c == Door         ? result.options.door_file
          : c == Upload_Dir ? result.options.upload_dir
-                           : result.options.text_dir) = value;
+         : c == Text_Dir   ? result.options.text_dir
+                           : result.options.drafts_dir) = value;
         break;
       }
       case Review:
@@ -257,7 +264,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       }
       default: {
         if (optopt == Free_Memory) return fail("--free-memory needs a number of KiB");
-        if ((optopt >= Door && optopt <= Text_Dir) || (optopt >= Review && optopt <= Format))
+        if ((optopt >= Door && optopt <= Drafts_Dir) || (optopt >= Review && optopt <= Format))
           return fail(std::string("option '--") + Name_Of(optopt) + "' needs a value");
         const std::string bad = previous < argc ? copies[static_cast<std::size_t>(previous)] : "";
         if (optopt != 0 && bad.rfind("--", 0) != 0)
@@ -272,6 +279,8 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     return fail("unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'");
   if (idle_given && result.options.door_file.empty())
     return fail("--idle-minutes is for a door: give --door too");
+  if (!result.options.drafts_dir.empty() && result.options.door_file.empty())
+    return fail("--drafts-dir is for a door: give --door too");
   if (result.options.stdio && result.options.door_file.empty())
     return fail("--stdio is for a door: give --door too");
   if (result.options.eight_dot && !result.options.window)

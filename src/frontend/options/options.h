@@ -25,6 +25,8 @@ struct Options {
   // Where F10 saves the application file, and where the news and rules files are read.
   std::string upload_dir = ".";
   std::string text_dir = ".";
+  // Where a door keeps the answers of a form open when a call ends; empty: beside the uploads.
+  std::string drafts_dir;
   bool window = false;     // in a desktop window instead of the terminal
   bool eight_dot = false;  // the window's cells 8 pixels wide instead of 9
   bool quiet = false;      // no sound at all

@@ -161,7 +161,11 @@ DoorProcess::~DoorProcess() {
   Hang_Up();
   if (errors_ >= 0) ::close(errors_);
   if (door_end_ >= 0) ::close(door_end_);
-  if (own_folder_) std::filesystem::remove_all(folder_);
+  if (own_folder_) {
+    std::filesystem::remove_all(folder_);
+    // Where a door whose upload folder is its own keeps a caller's drafts, beside it.
+    std::filesystem::remove_all(folder_.string() + "-drafts");
+  }
 }
 
 void DoorProcess::Send(std::string_view bytes) {

@@ -41,6 +41,8 @@ TEST(DoorOptions, MistakesAreOneLineAndCodeTwo) {
       {{"vkcappgen", "--door", "d", "--idle-minutes", "5m"},
        "--idle-minutes takes a number of minutes from 1 to 1440, not '5m'"},
       {{"vkcappgen", "--idle-minutes", "5"}, "--idle-minutes is for a door: give --door too"},
+      {{"vkcappgen", "--drafts-dir", "/bbs/d"}, "--drafts-dir is for a door: give --door too"},
+      {{"vkcappgen", "--door", "d", "--drafts-dir"}, "option '--drafts-dir' needs a value"},
   };
   for (const Case& c : cases) {
     const auto parsed = Parse_Command_Line(c.args);
