@@ -143,6 +143,9 @@ std::string PtyChild::Unrestored() const {
 
 DoorChild::DoorChild(const std::string& program) {
   std::filesystem::create_directories("node");
+  // Each child's caller calls for the first time: no answers kept from an earlier one's call,
+  // which the door would otherwise put back into the form (its drafts go beside "node").
+  std::filesystem::remove_all("node-drafts");
   DoorNodeSetup setup;
   setup.program = program;
   setup.folder = "node";
