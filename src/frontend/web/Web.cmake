@@ -12,11 +12,15 @@ target_link_libraries(vkcappgen_web PRIVATE vkc vkc_web)
 set_target_properties(vkcappgen_web PROPERTIES OUTPUT_NAME vkcappgen SUFFIX .js
                                                RUNTIME_OUTPUT_DIRECTORY ${VKC_WEB_PAGE_DIR})
 target_link_options(vkcappgen_web PRIVATE
+  # The last optimisation, of the whole program, for size: what a browser fetches.
+  -Os
   -sASYNCIFY
   # Where a wait puts the program's stack aside: Emscripten's 4 KiB held every wait the page's
   # test reaches; four times that leaves room for deeper ones.
   -sASYNCIFY_STACK_SIZE=16384
   -sALLOW_MEMORY_GROWTH=1
+  # The smaller allocator: the program allocates little and seldom.
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)

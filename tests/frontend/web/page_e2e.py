@@ -104,13 +104,8 @@ class Page:
         """Where the middle of a cell is in the browser window, in its CSS pixels."""
         return self.browser.evaluate(
             """(() => {
-                 const c = document.getElementById('picture'), r = c.getBoundingClientRect();
-                 const W = c.width, H = c.height, ratio = W / r.width;
-                 const w = W * 3 > H * 4 ? Math.floor(H * 4 / 3) : W;
-                 const h = W * 3 > H * 4 ? H : Math.floor(W * 3 / 4);
-                 const x = Math.floor((W - w) / 2), y = Math.floor((H - h) / 2);
-                 return [r.left + (x + (%d + 0.5) * w / 80) / ratio,
-                         r.top + (y + (%d + 0.5) * h / 25) / ratio];
+                 const r = document.getElementById('picture').getBoundingClientRect();
+                 return [r.left + (%d + 0.5) * r.width / 80, r.top + (%d + 0.5) * r.height / 25];
                })()""" % (column, row))
 
     def screenshot(self, folder, name):

@@ -18,16 +18,10 @@ EM_JS(int, vkc_page_next_event, (int* fields), {
   return e[0];
 });
 
-EM_JS(void, vkc_page_output_size, (int* width, int* height), {
-  HEAP32[width >> 2] = Module.page.outputWidth();
-  HEAP32[height >> 2] = Module.page.outputHeight();
+EM_JS(void, vkc_page_show, (const void* rgba, int width, int height, int top, int rows), {
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.page.show(new ImageData(bytes, width, height), top, rows);
 });
-
-EM_JS(void, vkc_page_show,
-      (const void* rgba, int width, int height, int by_x, int by_y, int x, int y, int w, int h), {
-        const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        Module.page.show(new ImageData(bytes, width, height), by_x, by_y, x, y, w, h);
-      });
 
 EM_JS(void, vkc_page_show_text, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
 
@@ -77,13 +71,8 @@ EventKind Next_Event(int fields[5]) {
   return static_cast<EventKind>(vkc_page_next_event(fields));
 }
 
-void Output_Size(int& width, int& height) {
-  vkc_page_output_size(&width, &height);
-}
-
-void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
-          int h) {
-  vkc_page_show(rgba, width, height, by_x, by_y, x, y, w, h);
+void Show(const std::uint32_t* rgba, int width, int height, int top, int rows) {
+  vkc_page_show(rgba, width, height, top, rows);
 }
 
 void Show_Text(const std::string& utf8) {

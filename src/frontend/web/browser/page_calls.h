@@ -1,5 +1,5 @@
 // What the program asks of the page it runs in (page.js): the only place the web build talks to
-// the browser. Sizes are in the canvas's own pixels, times in milliseconds.
+// the browser. Sizes are in the picture's own pixels, times in milliseconds.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +15,12 @@ void Wait(double ms);
 
 // The next input the page queued: its kind and up to five numbers; Nothing when none is left.
 // Start: the applicant pressed a key or clicked to start the program (again).
-enum class EventKind : int { Nothing = 0, Key = 1, Mouse = 2, Resized = 3, Start = 4 };
+enum class EventKind : int { Nothing = 0, Key = 1, Mouse = 2, Start = 4 };
 EventKind Next_Event(int fields[5]);
 
-// The size of the canvas the picture goes on.
-void Output_Size(int& width, int& height);
-// `rgba`: the page as width x height pixels (bytes R, G, B, A); drawn enlarged `by_x` x `by_y`
-// times pixel for pixel, then smoothed into the rectangle at x, y of w x h.
-void Show(const std::uint32_t* rgba, int width, int height, int by_x, int by_y, int x, int y, int w,
-          int h);
+// `rgba`: the page as width x height pixels (bytes R, G, B, A), of which the rows from `top`
+// (`rows` of them) changed since the last call.
+void Show(const std::uint32_t* rgba, int width, int height, int top, int rows);
 // What the picture says, in UTF-8, one line per row: the canvas's own text, for whatever reads
 // the page rather than looks at it (a screen reader, a test).
 void Show_Text(const std::string& utf8);

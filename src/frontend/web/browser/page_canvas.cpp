@@ -18,18 +18,30 @@ std::uint32_t Canvas_Order(std::uint32_t argb) {
 
 void PageCanvas::Show(const pc::Video& video, const pc::CharGenerator& chars,
                       const core::Overlay& overlay) {
-  const bool changed = raster_.Draw(video, chars, overlay);
-  if (!changed && !dirty_) return;
-  dirty_ = false;
+  if (!raster_.Draw(video, chars, overlay) && shown_) return;
   const std::vector<std::uint32_t>& pixels = raster_.Pixels();
+  const std::size_t band =
+      static_cast<std::size_t>(raster_.Width()) * core::TextRaster::Cell_Height;
   rgba_.resize(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = Canvas_Order(pixels[i]);
-  int out_w = 0, out_h = 0;
-  page::Output_Size(out_w, out_h);
-  picture_ = core::Fit_Picture(out_w, out_h);
-  const core::Prescale by = core::Prescale_For(picture_, raster_.Width(), raster_.Height());
-  page::Show(rgba_.data(), raster_.Width(), raster_.Height(), by.x, by.y, picture_.x, picture_.y,
-             picture_.w, picture_.h);
+  // The first and the last row of cells with a pixel changed; all of them the first time.
+  int first = shown_ ? -1 : 0;
+  int last = shown_ ? -1 : pc::Video::Rows - 1;
+  for (int row = 0; row < pc::Video::Rows; ++row) {
+    bool changed = false;
+    for (std::size_t i = row * band; i < (row + 1) * band; ++i) {
+      const std::uint32_t pixel = Canvas_Order(pixels[i]);
+      changed = changed || pixel != rgba_[i];
+      rgba_[i] = pixel;
+    }
+    if (!changed) continue;
+    if (first < 0) first = row;
+    last = row;
+  }
+  shown_ = true;
+  if (first >= 0)
+    page::Show(rgba_.data(), raster_.Width(), raster_.Height(),
+               first * core::TextRaster::Cell_Height,
+               (last - first + 1) * core::TextRaster::Cell_Height);
   if (video.Generation() == text_generation_) return;
   text_generation_ = video.Generation();
   std::string text;

@@ -1,5 +1,5 @@
-// The PC's picture on the page's canvas: the text page drawn as a VGA draws it, enlarged pixel
-// for pixel and smoothed only at the last step into the largest 4:3 rectangle the canvas holds.
+// The PC's picture on the page: the text page drawn as a VGA draws it, handed to the page at its
+// own size, only the rows of cells that changed; the page enlarges it to the screen.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +16,15 @@ class PageCanvas {
  public:
   explicit PageCanvas(bool nine_dot) : raster_(nine_dot) {}
 
-  // Shows the picture when it changed since the last call, or when the canvas changed size.
+  // Hands the page the rows of the picture that changed since the last call.
   void Show(const pc::Video& video, const pc::CharGenerator& chars, const core::Overlay& overlay);
-  void Resized() { dirty_ = true; }
-  // Where the picture is on the canvas.
-  core::Rect Picture() const { return picture_; }
+  // Where the picture is, in the page's pixels that the pointer's places are given in.
+  core::Rect Picture() const { return {0, 0, raster_.Width(), raster_.Height()}; }
 
  private:
   core::TextRaster raster_;
-  std::vector<std::uint32_t> rgba_;
-  core::Rect picture_;
-  bool dirty_ = true;
+  std::vector<std::uint32_t> rgba_;  // what the page was last handed
+  bool shown_ = false;
   std::uint64_t text_generation_ = ~std::uint64_t{0};
 };
 

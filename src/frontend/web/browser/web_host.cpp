@@ -1,10 +1,10 @@
 #include "frontend/web/browser/web_host.h"
 
 #include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "frontend/web/browser/page_calls.h"
@@ -18,11 +18,17 @@ double Ms_Of(pc::Duration d) {
 }
 
 std::optional<std::string> File_Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
+  // POSIX rather than streams, whose locales would double the program's size in the page.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[8192];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  if (got < 0) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -93,9 +99,6 @@ void WebHost::Take_Input(pc::Duration, core::InputFeed& feed) {
         break;
       case page::EventKind::Mouse:
         Mouse_Event(fields, feed);
-        break;
-      case page::EventKind::Resized:
-        canvas_.Resized();
         break;
       default:
         break;
@@ -174,7 +177,6 @@ void WebHost::Keep_Until_Restart(const pc::Machine& machine) {
     page::Wait(next ? Ms_Of(*next - clock_.Now()) : -1);
     for (page::EventKind kind; (kind = page::Next_Event(fields)) != page::EventKind::Nothing;) {
       if (kind == page::EventKind::Start) return;
-      if (kind == page::EventKind::Resized) canvas_.Resized();
     }
     Draw(machine, clock_.Now());
   }

@@ -35,9 +35,6 @@ void Show_Title_Until_Started(const web::PageOptions& options) {
     for (web::page::EventKind kind;
          (kind = web::page::Next_Event(fields)) != web::page::EventKind::Nothing;) {
       if (kind == web::page::EventKind::Start) return;
-      if (kind != web::page::EventKind::Resized) continue;
-      canvas.Resized();
-      canvas.Show(video, chars, {});
     }
   }
 }

@@ -18,11 +18,13 @@ const fileList = document.getElementById('files');
 const fullScreenButton = document.getElementById('full-screen');
 const reader = document.getElementById('reader');
 
-// The PC's page at its own size, and enlarged pixel for pixel before the last, smoothed step.
+// The PC's page at its own size, as the program draws it: only the rows that changed are put
+// in. The canvas on the page holds it enlarged pixel for pixel by whole factors, at least as big
+// as the screen shows it; the browser smooths that last step down to the place on the screen.
 const pageCanvas = document.createElement('canvas');
+pageCanvas.width = 720;
+pageCanvas.height = 400;
 const pageContext = pageCanvas.getContext('2d', { alpha: false });
-const enlarged = document.createElement('canvas');
-const enlargedContext = enlarged.getContext('2d', { alpha: false });
 window.vkcPicture = pageCanvas;
 
 // 'loading' until the title card is up, 'title' until the first key or click, 'starting'
@@ -61,7 +63,7 @@ const events = {
   },
 };
 
-const Key = 1, Mouse = 2, Resized = 3, Start = 4;
+const Key = 1, Mouse = 2, Start = 4;
 const Move = 0, Press = 1, Release = 2, Wheel = 3, Left = 4;
 
 function push(event) {
@@ -100,15 +102,37 @@ function setLine(text, ...actions) {
   }
 }
 
-// The canvas holds as many pixels as the screen shows for it.
+// The picture in the largest 4:3 rectangle its place holds, centred, and the canvas enlarged by
+// the least whole factors that reach the screen's pixels there.
 function fitCanvas() {
+  const W = screenBox.clientWidth, H = screenBox.clientHeight;
+  let w = W, h = Math.floor((W * 3) / 4);
+  if (h > H) {
+    h = H;
+    w = Math.floor((H * 4) / 3);
+  }
+  w = Math.max(w, 1);
+  h = Math.max(h, 1);
+  Object.assign(canvas.style, {
+    width: w + 'px',
+    height: h + 'px',
+    left: Math.floor((W - w) / 2) + 'px',
+    top: Math.floor((H - h) / 2) + 'px',
+  });
   const ratio = window.devicePixelRatio || 1;
-  const width = Math.max(1, Math.round(screenBox.clientWidth * ratio));
-  const height = Math.max(1, Math.round(screenBox.clientHeight * ratio));
-  if (width === canvas.width && height === canvas.height) return;
-  canvas.width = width;
-  canvas.height = height;
-  push([Resized]);
+  const byX = Math.max(1, Math.ceil((w * ratio) / pageCanvas.width - 0.001));
+  const byY = Math.max(1, Math.ceil((h * ratio) / pageCanvas.height - 0.001));
+  if (canvas.width === pageCanvas.width * byX && canvas.height === pageCanvas.height * byY) return;
+  canvas.width = pageCanvas.width * byX;
+  canvas.height = pageCanvas.height * byY;
+  enlarge(0, pageCanvas.height);
+}
+// Rows `top` to `top + rows` of the page onto the canvas, pixel for pixel.
+function enlarge(top, rows) {
+  const byX = canvas.width / pageCanvas.width, byY = canvas.height / pageCanvas.height;
+  context.imageSmoothingEnabled = false;
+  context.drawImage(pageCanvas, 0, top, pageCanvas.width, rows, 0, top * byY,
+    pageCanvas.width * byX, rows * byY);
 }
 new ResizeObserver(fitCanvas).observe(screenBox);
 fitCanvas();
@@ -277,34 +301,16 @@ const page = {
   takeEvent() {
     return events.shift();
   },
-  outputWidth() {
-    return canvas.width;
-  },
-  outputHeight() {
-    return canvas.height;
-  },
-  show(image, byX, byY, x, y, w, h) {
+  // The page's pixels (width x height, R G B A) of which rows `top` to `top + rows` changed.
+  show(image, top, rows) {
     if (pageCanvas.width !== image.width || pageCanvas.height !== image.height) {
       pageCanvas.width = image.width;
       pageCanvas.height = image.height;
+      canvas.width = 0;
+      fitCanvas();
     }
-    pageContext.putImageData(image, 0, 0);
-    let source = pageCanvas;
-    if (byX > 1 || byY > 1) {
-      const ew = image.width * byX, eh = image.height * byY;
-      if (enlarged.width !== ew || enlarged.height !== eh) {
-        enlarged.width = ew;
-        enlarged.height = eh;
-      }
-      enlargedContext.imageSmoothingEnabled = false;
-      enlargedContext.drawImage(pageCanvas, 0, 0, ew, eh);
-      source = enlarged;
-    }
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(source, x, y, w, h);
+    pageContext.putImageData(image, 0, 0, 0, top, image.width, rows);
+    enlarge(top, rows);
     if (state !== 'running') return;
     const now = performance.now();
     if (times.firstProgramFrame === undefined) times.firstProgramFrame = now;
@@ -403,11 +409,12 @@ let buttonsDown = 0; // PointerEvent.buttons: 1 left, 2 right, 4 middle
 let lastPlace = null;
 const buttonBits = [1, 2, 4]; // the PC's left, right and middle buttons
 
+// Where the pointer is on the page's own pixels.
 function place(e) {
   const r = canvas.getBoundingClientRect();
   return [
-    Math.floor(((e.clientX - r.left) * canvas.width) / Math.max(r.width, 1)),
-    Math.floor(((e.clientY - r.top) * canvas.height) / Math.max(r.height, 1)),
+    Math.floor(((e.clientX - r.left) * pageCanvas.width) / Math.max(r.width, 1)),
+    Math.floor(((e.clientY - r.top) * pageCanvas.height) / Math.max(r.height, 1)),
   ];
 }
 
