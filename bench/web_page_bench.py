@@ -1,15 +1,27 @@
 #!/usr/bin/env python3
-"""The web page's figures: what a browser transfers (raw and gzipped), the time from the page's
-start to its first frame (the title card), from the first key to the main menu, and from a key
-to the picture drawn for it and to the animation frame that shows it, in headless Chromium on
-localhost. Run after make web:
+"""The web page's figures beside a minimal page's, measured in the same run of headless
+Chromium on localhost:
 
-  bench/web_page_bench.py [--page build/web] [--loads 10] [--keys 40]
+- what a browser transfers: every file of the page, raw and gzipped (-6, as a web server sends
+  them), against the goal of 160 KiB;
+- load to first frame, each in a fresh browser (nothing cached): the first paint of anything and
+  the animation frame after the first picture (the title card), against a minimal page that
+  draws one 720x400 canvas on load; the goal is within twice the minimal page's;
+- key to frame: keys sent at random intervals (50 to 250 ms apart, so that they land anywhere
+  in the 60 Hz frame), from the key handler to the animation frame after the picture it changed;
+  on the main menu, Down and Up moving the bar; the minimal page draws one rectangle per key.
+  The same intervals go to both pages; the goal is within twice the minimal page's median.
+
+Run after make web:
+
+  bench/web_page_bench.py [--page build/web] [--loads 10] [--keys 60] [--seed 1]
 """
 
 import argparse
 import gzip
 import os
+import random
+import shutil
 import statistics
 import sys
 import tempfile
@@ -20,79 +32,148 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "frontend", "web"))
 import chromium  # noqa: E402
 from page_e2e import STATUS_TEXT, Page, serve  # noqa: E402
 
+GOAL_BYTES = 160 * 1024
+
+# A page with a 720x400 canvas enlarged by CSS, that draws it once on load and one rectangle for
+# each key, and keeps the same times as the program's page.
+MINIMAL_PAGE = b"""<!doctype html>
+<html><head><meta charset="utf-8"><title>minimal</title>
+<style>html,body{margin:0;height:100%;background:#000}
+canvas{width:960px;height:720px;image-rendering:pixelated}</style></head>
+<body><canvas id="c" width="720" height="400"></canvas>
+<script>
+const times = { keyToFrame: [] };
+window.vkcTimes = times;
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+c.fillStyle = '#0000aa';
+c.fillRect(0, 0, 720, 400);
+times.titleCard = performance.now();
+requestAnimationFrame(() => (times.firstFrame = performance.now()));
+let n = 0;
+window.addEventListener('keydown', (e) => {
+  const t = performance.now();
+  e.preventDefault();
+  c.fillStyle = n++ % 2 ? '#0000aa' : '#ffffff';
+  c.fillRect(22 * 9, (17 + (n % 6)) * 16, 38 * 9, 16);
+  requestAnimationFrame(() => times.keyToFrame.push(performance.now() - t));
+});
+</script></body></html>
+"""
+
 
 def transfer_sizes(folder):
-    raw = packed = 0
+    rows = []
     for name in sorted(os.listdir(folder)):
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
-        raw += len(data)
-        packed += len(gzip.compress(data, compresslevel=6))
-    return raw, packed
+        rows.append((name, len(data), len(gzip.compress(data, compresslevel=6))))
+    return rows
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
 
 
 def describe(values):
+    if not values:
+        return "none"
     return "median %.1f ms, min %.1f, max %.1f (%d)" % (
         statistics.median(values), min(values), max(values), len(values))
+
+
+def first_paint(browser):
+    return browser.evaluate(
+        "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null")
+
+
+def loads(url, count):
+    """First paint and first frame after the first picture, each in a fresh browser."""
+    paints, frames = [], []
+    for _ in range(count):
+        browser = chromium.Chromium(1024, 800)
+        try:
+            browser.navigate(url)
+            browser.wait_for("window.vkcTimes && window.vkcTimes.firstFrame")
+            frames.append(browser.evaluate("window.vkcTimes.firstFrame"))
+            paint = browser.wait_for("(performance.getEntriesByName('first-contentful-paint')[0]"
+                                     " || {}).startTime")
+            if paint:
+                paints.append(paint)
+        finally:
+            browser.close()
+    return paints, frames
+
+
+def key_frames(browser, intervals):
+    browser.evaluate("window.vkcTimes.keyToFrame = []; window.vkcTimes.keyToPicture = []")
+    for i, pause in enumerate(intervals):
+        browser.key("ArrowDown" if i % 12 < 6 else "ArrowUp")
+        time.sleep(pause)
+    time.sleep(0.3)
+    return browser.evaluate("window.vkcTimes.keyToFrame")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default=os.path.join(HERE, "..", "build", "web"))
     parser.add_argument("--loads", type=int, default=10)
-    parser.add_argument("--keys", type=int, default=40)
+    parser.add_argument("--keys", type=int, default=60)
+    parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
-    raw, packed = transfer_sizes(args.page)
-    print("transfer: %d bytes, %d with gzip -6 (%.2f MiB)" % (raw, packed, packed / 2**20))
-    print("wasm: %d bytes" % os.path.getsize(os.path.join(args.page, "vkcappgen.wasm")))
-    server = serve(args.page)
-    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
 
-    # A fresh browser for each cold load: nothing cached, no compiled code kept.
-    cold, warm, from_script = [], [], []
-    for _ in range(args.loads):
+    rows = transfer_sizes(args.page)
+    for name, raw, packed in rows:
+        print("  %-16s %8d bytes, %7d gzipped" % (name, raw, packed))
+    total = sum(packed for _, _, packed in rows)
+    print("transfer: %d bytes, %d gzipped (%.1f KiB; goal 160 KiB: %s)"
+          % (sum(raw for _, raw, _ in rows), total, total / 1024,
+             "met" if total <= GOAL_BYTES else "NOT met"))
+
+    minimal = tempfile.mkdtemp(prefix="vkc-minimal-page-")
+    with open(os.path.join(minimal, "index.html"), "wb") as f:
+        f.write(MINIMAL_PAGE)
+    page_server, minimal_server = serve(args.page), serve(minimal)
+    url = "http://127.0.0.1:%d/index.html?quiet" % page_server.server_address[1]
+    minimal_url = "http://127.0.0.1:%d/index.html" % minimal_server.server_address[1]
+    intervals = [random.Random(args.seed + i).uniform(0.05, 0.25) for i in range(args.keys)]
+    try:
+        m_paint, m_frame = loads(minimal_url, args.loads)
+        p_paint, p_frame = loads(url, args.loads)
+        print("first paint, minimal page: " + describe(m_paint))
+        print("first paint, the page:     " + describe(p_paint))
+        print("first frame after the first picture, minimal page: " + describe(m_frame))
+        print("first frame after the first picture (title card), the page: " + describe(p_frame))
+        for what, ours, theirs in (("first paint", p_paint, m_paint),
+                                   ("first picture's frame", p_frame, m_frame)):
+            ratio = median(ours) / median(theirs)
+            print("  %s: %.2fx the minimal page's (goal 2x: %s)"
+                  % (what, ratio, "met" if ratio <= 2 else "NOT met"))
+
         browser = chromium.Chromium(1024, 800)
         try:
+            browser.navigate(minimal_url)
+            browser.wait_for("window.vkcTimes && window.vkcTimes.firstFrame")
+            m_keys = key_frames(browser, intervals)
             page = Page(browser, url)
-            for kind in (cold, warm):
-                page.open()
-                browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard")
-                times = page.times()
-                kind.append(times["titleCard"])
-                if kind is cold:
-                    from_script.append(times["titleCard"] - times["script"])
+            page.open("?quiet")
+            browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard")
+            browser.key("Enter")
+            page.wait_for_text(STATUS_TEXT, timeout=20)
+            time.sleep(0.5)
+            p_keys = key_frames(browser, intervals)
+            p_pictures = browser.evaluate("window.vkcTimes.keyToPicture")
         finally:
             browser.close()
-    print("title card after the page's start, cold: " + describe(cold))
-    print("title card after the page's start, cached: " + describe(warm))
-    print("title card after page.js starts, cold: " + describe(from_script))
-
-    browser = chromium.Chromium(1024, 800)
-    try:
-        page = Page(browser, url)
-        page.open("?quiet")
-        browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard")
-        browser.key("Enter")
-        page.wait_for_text(STATUS_TEXT, timeout=20)
-        times = page.times()
-        menu = browser.evaluate("performance.now()") - times["start"]
-        print("first key to the main menu (polled every 20 ms): %.0f ms; to the program's first"
-              " picture: %.1f ms" % (menu, times["firstProgramFrame"] - times["start"]))
-        browser.evaluate("window.vkcTimes.keyToPicture = []; window.vkcTimes.keyToFrame = []")
-        for i in range(args.keys):
-            browser.key("ArrowDown" if i % 12 < 6 else "ArrowUp")
-            time.sleep(0.1)
-        times = page.times()
-        print("key to its picture drawn: " + describe(times["keyToPicture"]))
-        print("key to the animation frame after it: " + describe(times["keyToFrame"]))
-        frame = browser.evaluate(
-            "new Promise(r => { const t = []; const f = (n) => { t.push(n); if (t.length < 61)"
-            " requestAnimationFrame(f); else r((t[60] - t[0]) / 60); }; requestAnimationFrame(f);"
-            " })")
-        print("the browser's animation frame: %.1f ms" % frame)
+        print("key to frame, minimal page: " + describe(m_keys))
+        print("key to frame, the page:     " + describe(p_keys))
+        print("key to its picture drawn, the page: " + describe(p_pictures))
+        ratio = median(p_keys) / median(m_keys)
+        print("  key to frame: %.2fx the minimal page's (goal 2x: %s)"
+              % (ratio, "met" if ratio <= 2 else "NOT met"))
     finally:
-        browser.close()
-        server.shutdown()
+        page_server.shutdown()
+        minimal_server.shutdown()
+        shutil.rmtree(minimal, ignore_errors=True)
 
 
 if __name__ == "__main__":

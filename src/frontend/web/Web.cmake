@@ -22,13 +22,25 @@ target_link_options(vkcappgen_web PRIVATE
   # The smaller allocator: the program allocates little and seldom.
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
+  # The page hands the program nothing through Module but these.
+  -sINCOMING_MODULE_JS_API=[noExitRuntime,onAbort]
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
 
-# The page's own files go beside the program.
+# The page's own files go beside the program; the scripts without their comment lines, which
+# only their readers here need, not every browser that fetches them.
 set(VKC_WEB_PAGE_FILES index.html page.css page.js touch.js answers.js speaker.js)
 foreach(name IN LISTS VKC_WEB_PAGE_FILES)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${name} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
+  set(source ${CMAKE_CURRENT_LIST_DIR}/page/${name})
+  if(name MATCHES "\\.js$")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} script)
+    string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" script "${script}")
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
+    file(WRITE ${VKC_WEB_PAGE_DIR}/${name} "${script}")
+  else()
+    configure_file(${source} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
+  endif()
 endforeach()
 
 # The news and rules shipped with the program go beside the page, where the viewer fetches

@@ -10,6 +10,7 @@ Chromium is not installed.
 """
 
 import argparse
+import base64
 import functools
 import http.server
 import os
@@ -108,6 +109,16 @@ class Page:
                  return [r.left + (%d + 0.5) * r.width / 80, r.top + (%d + 0.5) * r.height / 25];
                })()""" % (column, row))
 
+    def picture_bytes(self):
+        """The page's picture at its own size, as R, G, B, A bytes."""
+        data = self.browser.evaluate(
+            """(() => { const c = window.vkcPicture;
+                 const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                 let s = ''; for (let i = 0; i < d.length; i += 8192)
+                   s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+                 return btoa(s); })()""")
+        return base64.b64decode(data)
+
     def screenshot(self, folder, name):
         if folder:
             self.browser.screenshot(os.path.join(folder, name + ".png"))
@@ -185,7 +196,27 @@ def wait_for_download(folder, name, timeout=10.0):
     return None
 
 
-def the_whole_program(page, shots, downloads, expected_file):
+def same_picture(page, reference, what):
+    """The page's picture is the window's raster of the same screen, pixel for pixel."""
+    if not reference:
+        return
+    with open(reference, "rb") as f:
+        expected = f.read()
+    end = time.monotonic() + 5
+    while True:
+        shown = page.picture_bytes()
+        if shown == expected or time.monotonic() > end:
+            break
+        time.sleep(0.05)
+    if len(shown) != len(expected):
+        check(False, "%s: the picture is %d bytes, the raster %d" % (what, len(shown), len(expected)))
+        return
+    differ = [i // 4 for i in range(0, len(shown), 4) if shown[i:i + 4] != expected[i:i + 4]]
+    check(not differ, "%s: %d pixels differ from the window's raster, the first in cell %s"
+          % (what, len(differ), differ and (differ[0] % 720 // 9, differ[0] // 720 // 16)))
+
+
+def the_whole_program(page, shots, downloads, expected_file, rasters=None):
     browser = page.browser
     page.open()
     check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
@@ -217,6 +248,12 @@ def the_whole_program(page, shots, downloads, expected_file):
     check(audio["state"] == "running", "the sound runs: %r" % audio)
     check(audio["samples"] > 0.5 * 44100 * 0.3, "the intro's sweeps were sounded: %r" % audio)
     page.screenshot(shots, "menu")
+    if rasters:
+        same_picture(page, os.path.join(rasters, "menu.rgba"), "the main menu")
+        browser.key("ArrowDown")
+        same_picture(page, os.path.join(rasters, "menu-down.rgba"), "the menu after Down")
+        browser.key("ArrowUp")
+        page.expect_cells(22, 17, 38, 15, 1, "the bar back on the first topic")
 
     # The PC's pointer is drawn where the browser's is, and a click acts there.
     browser.key("F1")
@@ -374,6 +411,7 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--program")
     parser.add_argument("--screenshots")
+    parser.add_argument("--raster", help="vkc_menu_raster, for the window's picture of the menu")
     args = parser.parse_args()
     if not shutil.which("emcc"):
         print("emscripten is not installed")
@@ -397,13 +435,20 @@ def main():
         with open(os.path.join(site, name), "wb") as f:
             f.write(text)
     expected_file = terminal_file(args.program, "ZipZ-cod.vkc")
+    rasters = None
+    if args.raster:
+        rasters = tempfile.mkdtemp(prefix="vkc-web-raster-")
+        if subprocess.run([args.raster, rasters]).returncode != 0:
+            check(False, "the window's raster of the menu")
+            rasters = None
     server = serve(site)
     as_built = serve(built)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     browser = chromium.Chromium(1024, 800, downloads=downloads)
     try:
         page = Page(browser, url)
-        title_ms, menu_ms = the_whole_program(page, args.screenshots, downloads, expected_file)
+        title_ms, menu_ms = the_whole_program(page, args.screenshots, downloads, expected_file,
+                                              rasters)
         the_address_settings(page, args.screenshots)
         a_flood_of_keys(page)
         shipped = Page(browser, "http://127.0.0.1:%d/index.html" % as_built.server_address[1])
@@ -415,6 +460,8 @@ def main():
         as_built.shutdown()
         shutil.rmtree(site, ignore_errors=True)
         shutil.rmtree(downloads, ignore_errors=True)
+        if rasters:
+            shutil.rmtree(rasters, ignore_errors=True)
     print("wasm %d bytes; title card at %.0f ms; menu %.0f ms after the first key"
           % (os.path.getsize(os.path.join(built, "vkcappgen.wasm")),
              title_ms, menu_ms))

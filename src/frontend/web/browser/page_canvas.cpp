@@ -1,5 +1,6 @@
 #include "frontend/web/browser/page_canvas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/web/browser/page_calls.h"
@@ -22,18 +23,22 @@ void PageCanvas::Show(const pc::Video& video, const pc::CharGenerator& chars,
   const std::vector<std::uint32_t>& pixels = raster_.Pixels();
   const std::size_t band =
       static_cast<std::size_t>(raster_.Width()) * core::TextRaster::Cell_Height;
-  rgba_.resize(pixels.size());
+  if (drawn_.size() != pixels.size()) {
+    drawn_.assign(pixels.size(), 0);
+    rgba_.assign(pixels.size(), 0);
+    shown_ = false;
+  }
   // The first and the last row of cells with a pixel changed; all of them the first time.
-  int first = shown_ ? -1 : 0;
-  int last = shown_ ? -1 : pc::Video::Rows - 1;
+  int first = -1, last = -1;
   for (int row = 0; row < pc::Video::Rows; ++row) {
-    bool changed = false;
-    for (std::size_t i = row * band; i < (row + 1) * band; ++i) {
-      const std::uint32_t pixel = Canvas_Order(pixels[i]);
-      changed = changed || pixel != rgba_[i];
-      rgba_[i] = pixel;
+    const std::size_t from = row * band;
+    if (shown_ &&
+        std::equal(pixels.begin() + from, pixels.begin() + from + band, drawn_.begin() + from))
+      continue;
+    for (std::size_t i = from; i < from + band; ++i) {
+      drawn_[i] = pixels[i];
+      rgba_[i] = Canvas_Order(pixels[i]);
     }
-    if (!changed) continue;
     if (first < 0) first = row;
     last = row;
   }

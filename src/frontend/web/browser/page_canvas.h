@@ -23,7 +23,8 @@ class PageCanvas {
 
  private:
   core::TextRaster raster_;
-  std::vector<std::uint32_t> rgba_;  // what the page was last handed
+  std::vector<std::uint32_t> drawn_;  // the raster's pixels the page was last handed
+  std::vector<std::uint32_t> rgba_;   // the same in the page's byte order
   bool shown_ = false;
   std::uint64_t text_generation_ = ~std::uint64_t{0};
 };

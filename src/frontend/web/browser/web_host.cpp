@@ -66,7 +66,9 @@ void WebHost::Take_Speaker(pc::Machine& machine) {
 void WebHost::Present(pc::Machine& machine, pc::Duration now, bool for_input) {
   Draw(machine, now);
   // A saved file is offered once the program waits for the applicant again.
-  if (!for_input) return;
+  // What follows the screen (a save goes back to a menu drawn anew) looks again when it changed.
+  if (!for_input || machine.video().Generation() == looked_at_) return;
+  looked_at_ = machine.video().Generation();
   Offer_Saved_Files();
   if (!program_) return;
   reader_.Update(*program_, machine.video());

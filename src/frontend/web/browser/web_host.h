@@ -90,7 +90,8 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   const shell::Program* program_ = nullptr;
   PageReader reader_;
   PageAnswers answers_;
-  std::vector<core::KeyEvent> keys_to_type_;  // kept answers typed back, at the next turn
+  std::vector<core::KeyEvent> keys_to_type_;     // kept answers typed back, at the next turn
+  std::uint64_t looked_at_ = ~std::uint64_t{0};  // the screen's generation last looked at
 };
 
 }  // namespace frontend::web

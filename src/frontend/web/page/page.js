@@ -340,6 +340,7 @@ const page = {
     quiet = silent;
     state = 'title';
     times.titleCard = performance.now();
+    requestAnimationFrame(() => (times.firstFrame = performance.now()));
     offerStart();
   },
   offerFile,
