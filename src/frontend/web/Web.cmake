@@ -12,9 +12,14 @@ target_link_libraries(vkcappgen_web PRIVATE vkc vkc_web)
 set_target_properties(vkcappgen_web PROPERTIES OUTPUT_NAME vkcappgen SUFFIX .js
                                                RUNTIME_OUTPUT_DIRECTORY ${VKC_WEB_PAGE_DIR})
 target_link_options(vkcappgen_web PRIVATE
-  # The last optimisation, of the whole program, for size: what a browser fetches.
+  # The last optimisation, of the whole program, for size: what a browser fetches. (Compiled
+  # with -Os as well, the program was no smaller, its waits putting aside deeper stacks, and
+  # five times slower from a key to its picture.)
   -Os
   -sASYNCIFY
+  # Functions that never wait, left as they are: their calls through pointers would otherwise
+  # count as ways to a wait.
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/never_waiting.json
   # Where a wait puts the program's stack aside: Emscripten's 4 KiB held every wait the page's
   # test reaches; four times that leaves room for deeper ones.
   -sASYNCIFY_STACK_SIZE=16384
@@ -22,6 +27,7 @@ target_link_options(vkcappgen_web PRIVATE
   # The smaller allocator: the program allocates little and seldom.
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
+  -sTEXTDECODER=2
   # The page hands the program nothing through Module but these.
   -sINCOMING_MODULE_JS_API=[noExitRuntime,onAbort]
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key

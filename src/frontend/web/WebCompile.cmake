@@ -1,7 +1,3 @@
-# How the web page's program is compiled: for size, since a browser fetches and compiles all of
-# it before the first picture.
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-
 # Where the web page's program catches exceptions: only in the functions that do. Every other
 # call is then a plain call instead of one through the page's script that could catch, which
 # made the program a tenth bigger and slower to start. An exception still passes through the

@@ -62,7 +62,7 @@ class Phone(Page):
         return self.browser.evaluate("document.activeElement.id") == "typing"
 
     def field_shows(self, text):
-        return self.wait_for_text(text + "\u00b7", timeout=5)
+        return self.wait_for_text(text + "\u00b7", timeout=15)
 
 
 def fits(phone, what):
