@@ -151,7 +151,7 @@ bool Drafts::Keep(const ApplicationForm& form, std::span<const std::string> answ
   const std::filesystem::path target = File_For(form);
   const HeldSignals hold;
   WholeFile file;
-  return file.Write(folder_, target.filename().string(), Application_File_Content(answers)) &&
+  return file.Write(folder_, target.filename().string(), Application_File_Content(answers), 0600) &&
          file.Replace(target);
 }
 

@@ -43,7 +43,7 @@ void WholeFile::Discard() {
 }
 
 bool WholeFile::Write(const std::filesystem::path& folder, std::string_view name,
-                      std::string_view bytes) {
+                      std::string_view bytes, unsigned mode) {
   Discard();
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "." + a string.
   std::string base = ".";
@@ -52,7 +52,7 @@ bool WholeFile::Write(const std::filesystem::path& folder, std::string_view name
   base += std::to_string(::getpid());
   for (int n = 0; n < Temporary_Name_Tries && fd_ < 0; ++n) {
     const std::filesystem::path path = folder / (base + "." + std::to_string(n));
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd_ >= 0)
       path_ = path;
     else if (errno != EEXIST)

@@ -20,8 +20,10 @@ class WholeFile {
   ~WholeFile();
 
   // Writes `bytes` to a new temporary file in `folder`, its name made from `name` (hidden, with
-  // this process's number), and flushes it to the disk. False with errno set.
-  bool Write(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+  // this process's number), and flushes it to the disk; the file gets `mode` (less the umask).
+  // False with errno set.
+  bool Write(const std::filesystem::path& folder, std::string_view name, std::string_view bytes,
+             unsigned mode = 0666);
 
   // Gives the written file the name `target`, in place of any file of that name.
   bool Replace(const std::filesystem::path& target);

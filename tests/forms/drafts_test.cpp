@@ -78,6 +78,9 @@ TEST_F(DraftFiles, KeptAnswersComeBackForTheSameKindOfFormOnly) {
   ASSERT_TRUE(drafts.Keep(forms::CoderForm, answers));
   EXPECT_EQ(test::TempDir::Names_In(folder), std::set<std::string>{"record-17-cod.draft"});
   EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(drafts.File_For(forms::CoderForm)).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the caller's alone, in any folder";
   EXPECT_EQ(drafts.Load(forms::CoderForm), answers);
   EXPECT_FALSE(drafts.Load(forms::MemberForm));
   EXPECT_FALSE(forms::Drafts(folder, "record-18").Load(forms::CoderForm));
