@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "frontend/door/board_drop_files.h"
 #include "frontend/door/door_process.h"
@@ -92,6 +93,38 @@ TEST_F(DoorDropKinds, EachKindServesACallerOnATerminal) {
     EXPECT_TRUE(t.Wait_For_Text("ended=0", 5000ms)) << file->name << "\n" << t.Text();
     std::filesystem::remove_all(dir);
   }
+}
+
+// A caller on a terminal of 80x24, as an SSH or PuTTY caller starts: the terminal's answer says
+// so, the notice shows, and once the window is 80x25 the door's next question finds it so and
+// the menu comes.
+TEST_F(DoorDropKinds, ACallerOnEightyByTwentyFourSeesTheNoticeThenTheMenu) {
+  if (!test::Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vkc-door-small-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "DOOR.SYS", std::ios::binary) << test::Board_Door_Sys.text;
+  const std::string command = test::Built_Program("vkcappgen") + " --door " +
+                              test::Shell_Quote((dir / "DOOR.SYS").string()) + " 2>" +
+                              test::Shell_Quote((dir / "log").string()) +
+                              "; echo ended=$?; sleep 30";
+  test::TmuxSession t(80, 24, "sh -c " + test::Shell_Quote(command));
+  ASSERT_TRUE(t.Started()) << t.Failure();
+  EXPECT_TRUE(t.Wait_For_Text("It is 80x24 now; Ctrl-C quits.")) << t.Text();
+  EXPECT_EQ(t.Text().find("Slap Enter"), std::string::npos);
+  ASSERT_TRUE(t.Run("resize-window -t t -x 80 -y 25"));
+  EXPECT_TRUE(t.Wait_For_Text("Slap Enter")) << t.Text();
+  t.Keys("M-x");
+  EXPECT_TRUE(t.Wait_For_Text("ended=0", 5000ms)) << t.Text();
+  std::ifstream log(dir / "log");
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("vkcappgen: node 3, ZipZap: screen 80x24 (cursor report), UTF-8\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("vkcappgen: node 3, ZipZap: now screen 80x25 (cursor report), UTF-8\n"),
+            std::string::npos)
+      << said;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
