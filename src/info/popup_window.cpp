@@ -86,12 +86,12 @@ void PopupWindow::Draw_Window() {
   cursor_end_ = video.Cursor_End();
   output_area_ = services_.console.Output_Area();
   output_area_set_ = true;
-  services_.console.Window(screen::OutputArea{});
+  services_.console.Set_Output_Area(screen::OutputArea{});
 
   Draw_Shadow();
   Draw_Frame_And_Title();
   Draw_Extra_Icons();
-  if (UseInteriorArea) services_.console.Window(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1);
+  if (UseInteriorArea) services_.console.Set_Output_Area(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1);
   if (Cursor_To_Interior()) services_.console.Goto_XY(1, 1);
   drawn_ = true;
   if (PointerWasVisible) input.Show_Pointer();
@@ -151,7 +151,7 @@ void PopupWindow::Remove_Window() {
   services_.screen.Restore_Area(SaveX1, SaveY1, SaveX2, SaveY2, saved_);
   services_.machine.heap().Release(saved_.size());
   saved_.clear();
-  services_.console.Window(output_area_set_ ? output_area_ : screen::OutputArea{});
+  services_.console.Set_Output_Area(output_area_set_ ? output_area_ : screen::OutputArea{});
   pc::Video& video = services_.machine.video();
   video.Set_Cursor_Position(cursor_col_, cursor_row_);
   video.Set_Cursor_Type(cursor_start_, cursor_end_);

@@ -77,7 +77,8 @@ class PopupWindow::Move {
     machine.heap().Release(booked_);
     machine.video().Set_Cursor_Position(cursor_col_, cursor_row_);
     machine.video().Set_Cursor_Type(cursor_start_, cursor_end_);
-    if (w.UseInteriorArea) w.services_.console.Window(w.X1 + 1, w.Y1 + 1, w.X2 - 1, w.Y2 - 1);
+    if (w.UseInteriorArea)
+      w.services_.console.Set_Output_Area(w.X1 + 1, w.Y1 + 1, w.X2 - 1, w.Y2 - 1);
   }
   Move(const Move&) = delete;
   Move& operator=(const Move&) = delete;

@@ -7,7 +7,7 @@ Console::Console(TextScreen& screen) : screen_(screen) {
   attr_ = screen.Attr_At(c.x, c.y) & 0x7F;
 }
 
-void Console::Window(int x1, int y1, int x2, int y2) {
+void Console::Set_Output_Area(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > TextScreen::Columns || y2 > TextScreen::Rows || x1 > x2 || y1 > y2)
     return;
   area_ = {x1, y1, x2, y2};

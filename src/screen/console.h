@@ -22,8 +22,10 @@ class Console {
 
   // Makes this rectangle the output area; a rectangle that is not on the screen is ignored.
   // The cursor stays where it is.
-  void Window(int x1, int y1, int x2, int y2);
-  void Window(const OutputArea& area) { Window(area.x1, area.y1, area.x2, area.y2); }
+  void Set_Output_Area(int x1, int y1, int x2, int y2);
+  void Set_Output_Area(const OutputArea& area) {
+    Set_Output_Area(area.x1, area.y1, area.x2, area.y2);
+  }
   OutputArea Output_Area() const { return area_; }
 
   // Clears the output area and puts the cursor at its top-left cell.

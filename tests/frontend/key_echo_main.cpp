@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vkc_key_echo FILE\n");
     return 2;
   }
-  namespace term = frontend::terminal;
-  term::TerminalHost host(term::Choose_Presentation({"screen", "", true}, term::CharsetChoice::Utf8,
-                                                    term::ColourChoice::Sixteen));
+  namespace core = frontend::core;
+  namespace terminal = frontend::terminal;
+  terminal::TerminalHost host(terminal::Choose_Presentation(
+      {"screen", "", true}, core::CharsetChoice::Utf8, core::ColourChoice::Sixteen));
   std::string error;
   if (!host.Start(error)) {
     std::fprintf(stderr, "vkc_key_echo: %s\n", error.c_str());

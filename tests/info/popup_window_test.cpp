@@ -57,7 +57,7 @@ TEST_F(PopupWindowTest, MonochromeDisplaysGetOneColourForEverything) {
 TEST_F(PopupWindowTest, SavesWindowAndShadowAndPutsEveryByteBack) {
   m.mouse().Show();
   input.Show_Pointer();
-  console.Window(2, 2, 40, 10);
+  console.Set_Output_Area(2, 2, 40, 10);
   const std::size_t free_before = m.heap().Max_Avail();
   {
     PopupWindow w(services);

@@ -178,7 +178,7 @@ TEST_F(TextScreenTest, ConsoleOutputAreaMakesPlacesRelativeAndKeepsTextInside) {
   screen.Clear_Area(1, 1, 80, 25, 7, 0);
   screen.Put_Text(1, 1, 7, 0, std::string(80, '.'));
   screen::Console console(screen);
-  console.Window(11, 6, 15, 8);  // five columns, three rows
+  console.Set_Output_Area(11, 6, 15, 8);  // five columns, three rows
   EXPECT_EQ(console.Output_Area(), (screen::OutputArea{11, 6, 15, 8}));
   console.Goto_XY(2, 3);
   EXPECT_EQ(screen.Read_Cursor().x, 12);
@@ -200,7 +200,7 @@ TEST_F(TextScreenTest, ConsoleOutputAreaMakesPlacesRelativeAndKeepsTextInside) {
   EXPECT_TRUE(Shows_Text(m, 11, 6, "     "));
   EXPECT_EQ(screen.Read_Cursor().x, 11);
   EXPECT_EQ(screen.Read_Cursor().y, 6);
-  console.Window(70, 1, 81, 25);  // not on the screen: the area stays
+  console.Set_Output_Area(70, 1, 81, 25);  // not on the screen: the area stays
   EXPECT_EQ(console.Output_Area(), (screen::OutputArea{11, 6, 15, 8}));
 }
 

@@ -9,10 +9,6 @@
 
 namespace frontend::terminal {
 
-using core::CharsetChoice;
-using core::ColourChoice;
-using core::Presentation;
-
 // What the terminal's terminfo entry says it can do.
 struct TerminfoFacts {
   bool ech = false;          // erase characters

@@ -71,8 +71,8 @@ constexpr double Sinc(double x) {
   return x == 0 ? 1.0 : Sin(Pi * x) / (Pi * x);
 }
 
-// Blackman window over -1..1.
-constexpr double Window(double x) {
+// The Blackman taper over -1..1, which ends the sinc smoothly.
+constexpr double Blackman(double x) {
   const double t = (x + 1) / 2;
   return 0.42 - 0.5 * Cos(2 * Pi * t) + 0.08 * Cos(4 * Pi * t);
 }
@@ -83,7 +83,7 @@ constexpr StepShape::Taps Taps_For(double fraction) {
   for (int k = 0; k < StepShape::Width; ++k) {
     const double d = static_cast<double>(k - StepShape::Half_Width + 1) - fraction;
     taps[static_cast<std::size_t>(k)] =
-        Sinc(2 * StepShape::Band * d) * Window(d / StepShape::Half_Width);
+        Sinc(2 * StepShape::Band * d) * Blackman(d / StepShape::Half_Width);
     sum += taps[static_cast<std::size_t>(k)];
   }
   for (double& t : taps) t /= sum;
