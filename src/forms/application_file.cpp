@@ -4,8 +4,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "forms/held_signals.h"
 #include "forms/whole_file.h"
+#include "host/held_signals.h"
 #include "text/cp437.h"
 
 namespace forms {
@@ -105,7 +105,7 @@ std::variant<std::filesystem::path, SaveFailure> UploadFolder::Save(
 
   // A signal that ends the program takes effect once the temporary file is in place or removed,
   // never in between, where it would stay behind.
-  const HeldSignals hold;
+  const host::HeldSignals hold;
   WholeFile file;
   if (!file.Write(directory_, target.filename().string(), Application_File_Content(answers)))
     return SaveFailure{name, Plain_Reason(errno)};

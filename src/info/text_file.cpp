@@ -10,30 +10,13 @@
 #include <cstring>
 #include <memory>
 
+#include "host/name_lookup.h"
+#include "host/regular_file.h"
 #include "info/text_lines.h"
 #include "info/text_pieces.h"
 #include "info/text_read_buffer.h"
 
 namespace info {
-
-namespace {
-
-char Fold(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
-bool Is_Regular_File(const struct stat& st) {
-  return S_ISREG(st.st_mode);
-}
-
-}  // namespace
 
 std::optional<std::string> Find_In_Current_Directory(std::string_view name) {
   return Find_In_Directory(name, ".");
@@ -44,19 +27,7 @@ std::optional<std::string> Find_In_Directory(std::string_view name, const std::s
   const auto in = [&](std::string_view entry) {
     return directory == "." ? std::string(entry) : directory + "/" + std::string(entry);
   };
-  const std::string exact = in(name);
-  struct stat st;
-  if (lstat(exact.c_str(), &st) == 0) return exact;
-
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view candidate(entry->d_name);
-    if (Same_Ignoring_Case(candidate, name) && (!found || candidate < *found))
-      found = std::string(candidate);
-  }
-  closedir(dir);
+  const std::optional<std::string> found = host::Find_Ignoring_Case(directory, name);
   if (!found) return std::nullopt;
   return in(*found);
 }
@@ -65,14 +36,10 @@ LoadStatus Load_Text_File(const std::string& path, TextList& lines, const ReadPl
                           const std::function<void()>& meanwhile) {
   // Looked at before opening, so that no device is opened and no pipe waited on; looked at again
   // on the open descriptor, in case the name changed in between.
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !Is_Regular_File(st)) return LoadStatus::Not_Opened;
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return LoadStatus::Not_Opened;
-  if (fstat(fd, &st) != 0 || !Is_Regular_File(st)) {
-    close(fd);
-    return LoadStatus::Not_Opened;
-  }
+  const host::OpenedFile file = host::Open_Regular_File(path);
+  if (!file.Regular()) return LoadStatus::Not_Opened;
+  const int fd = file.fd;
+  const struct stat& st = file.st;
 
   // The list reads its lines' characters from the file whenever they are shown, so it keeps the
   // file open until it goes.

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/ascii_case.h"
+#include "host/name_lookup.h"
+#include "host/regular_file.h"
+
 namespace frontend::door {
 
 namespace {
@@ -18,21 +22,10 @@ std::string Hex_Byte(unsigned char c) {
   return {'\\', 'x', Digits[c >> 4], Digits[c & 15]};
 }
 
-bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-// The entry of `folder` called `name` in any case.
+// The entry of `folder` called `name` in any case, by the rule the news and rules are found by.
 std::optional<std::filesystem::path> Find_In(const std::filesystem::path& folder,
                                              std::string_view name) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (Same_Ignoring_Case(entry.path().filename().string(), name)) return entry.path();
-  }
+  if (const auto found = host::Find_Ignoring_Case(folder.string(), name)) return folder / *found;
   return std::nullopt;
 }
 
@@ -40,11 +33,14 @@ std::optional<std::filesystem::path> Find_In(const std::filesystem::path& folder
 std::optional<std::filesystem::path> Find_Drop_File_In(const std::filesystem::path& folder) {
   for (std::string_view name : {"DOOR32.SYS", "DOOR.SYS", "DORINFO1.DEF", "CHAIN.TXT"})
     if (auto found = Find_In(folder, name)) return found;
+  // Any other node's DORINFO file, the smallest name first, as a name in any case is chosen.
+  std::optional<std::filesystem::path> dorinfo;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (Format_Of_Name(entry.path().filename().string()) == DropFormat::DorInfo)
-      return entry.path();
-  return std::nullopt;
+    if (Format_Of_Name(entry.path().filename().string()) == DropFormat::DorInfo &&
+        (!dorinfo || entry.path().filename() < dorinfo->filename()))
+      dorinfo = entry.path();
+  return dorinfo;
 }
 
 std::filesystem::path Locate(const std::string& path) {
@@ -85,17 +81,12 @@ std::string Cannot_Read(int error) {
 // a device is never opened for reading: the name is looked at first, and the descriptor again
 // once open (opened without waiting, so a FIFO swapped in between cannot hold the door).
 std::optional<std::string> Read_Regular_File(const std::filesystem::path& path, std::string& text) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Cannot_Read(errno);
-  if (!S_ISREG(st.st_mode)) return Not_Regular(st.st_mode);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Cannot_Read(errno);
+  const host::OpenedFile file = host::Open_Regular_File(path.string());
+  if (file.error != 0) return Cannot_Read(file.error);
+  if (!file.Regular()) return Not_Regular(file.st.st_mode);
+  const int fd = file.fd;
   std::optional<std::string> why;
-  if (::fstat(fd, &st) != 0) {
-    why = Cannot_Read(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = Not_Regular(st.st_mode);
-  } else {
+  {
     // One byte more than allowed tells a file that is too large.
     text.resize(Most_Drop_File_Bytes + 1);
     std::size_t got = 0;
@@ -121,15 +112,15 @@ std::optional<std::string> Read_Regular_File(const std::filesystem::path& path, 
 }  // namespace
 
 std::optional<DropFormat> Format_Of_Name(std::string_view file_name) {
-  if (Same_Ignoring_Case(file_name, "DOOR32.SYS")) return DropFormat::Door32;
-  if (Same_Ignoring_Case(file_name, "DOOR.SYS")) return DropFormat::DoorSys;
-  if (Same_Ignoring_Case(file_name, "CHAIN.TXT")) return DropFormat::Chain;
+  if (host::Same_Ignoring_Case(file_name, "DOOR32.SYS")) return DropFormat::Door32;
+  if (host::Same_Ignoring_Case(file_name, "DOOR.SYS")) return DropFormat::DoorSys;
+  if (host::Same_Ignoring_Case(file_name, "CHAIN.TXT")) return DropFormat::Chain;
   // DORINFO, the node's number, .DEF
   constexpr std::string_view Front = "DORINFO", Back = ".DEF";
   if (file_name.size() > Front.size() + Back.size() &&
       file_name.size() <= Front.size() + Back.size() + 3 &&
-      Same_Ignoring_Case(file_name.substr(0, Front.size()), Front) &&
-      Same_Ignoring_Case(file_name.substr(file_name.size() - Back.size()), Back)) {
+      host::Same_Ignoring_Case(file_name.substr(0, Front.size()), Front) &&
+      host::Same_Ignoring_Case(file_name.substr(file_name.size() - Back.size()), Back)) {
     const std::string_view node =
         file_name.substr(Front.size(), file_name.size() - Front.size() - Back.size());
     if (node.find_first_not_of("0123456789") == std::string_view::npos) return DropFormat::DorInfo;

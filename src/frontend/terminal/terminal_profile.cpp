@@ -2,16 +2,11 @@
 
 #include <string>
 
+#include "host/ascii_case.h"
+
 namespace frontend::terminal {
 
 using namespace core;
-
-std::string Lower_Case(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang) {
   const std::string_view name = !lc_all.empty() ? lc_all : !lc_ctype.empty() ? lc_ctype : lang;
@@ -20,7 +15,7 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
   std::string codeset;
   for (char c : dot == std::string_view::npos ? name : name.substr(dot + 1)) {
     if (c == '@') break;
-    if (c != '-') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (c != '-') codeset += host::Ascii_Lower(c);
   }
   return dot == std::string_view::npos || codeset == "utf8";
 }
@@ -63,7 +58,7 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
     p.meta_sends_escape = false;
   }
   // A dumb terminal in any case, even where no terminfo entry says so.
-  if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || Lower_Case(term) == "dumb")
+  if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || host::Ascii_Lower(term) == "dumb")
     p.full_screen = false;
   p.erase_in_colour = terminfo.ech && terminfo.el && terminfo.bce;
   p.clear_in_colour = terminfo.bce;

@@ -26,9 +26,6 @@ struct Environment {
   bool utf8_locale = true;     // the locale leaves the terminal to UTF-8
 };
 
-// The name with its ASCII capitals in lower case, as terminal types are written.
-std::string Lower_Case(std::string_view name);
-
 // Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) leaves the terminal
 // to UTF-8: yes unless it names another character set. The C and POSIX locales, an unset one and
 // one without a character set name none: what they run in is almost always a UTF-8 terminal.

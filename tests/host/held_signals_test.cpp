@@ -1,6 +1,6 @@
 // The signals a save holds back: those from outside wait while it writes, the faults it may cause
 // itself never do, and afterwards the thread takes signals as it did before.
-#include "forms/held_signals.h"
+#include "host/held_signals.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -41,7 +41,7 @@ void On_A_Thread(Body body) {
 TEST(HeldSignals, HoldsWhatComesFromOutsideNotTheFaultsAndPutsTheMaskBack) {
   On_A_Thread([](const sigset_t& before) {
     {
-      const forms::HeldSignals hold;
+      const host::HeldSignals hold;
       const sigset_t during = Mask_Now();
       for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGWINCH})
         EXPECT_EQ(sigismember(&during, sig), 1) << ::strsignal(sig);
