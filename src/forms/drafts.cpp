@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "forms/application_file.h"
-#include "forms/held_signals.h"
 #include "forms/whole_file.h"
+#include "host/held_signals.h"
 
 namespace forms {
 
@@ -149,7 +149,7 @@ bool Drafts::Keep(const ApplicationForm& form, std::span<const std::string> answ
   // Callers' answers are theirs: a folder made here is the sysop's alone.
   if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
   const std::filesystem::path target = File_For(form);
-  const HeldSignals hold;
+  const host::HeldSignals hold;
   WholeFile file;
   return file.Write(folder_, target.filename().string(), Application_File_Content(answers), 0600) &&
          file.Replace(target);
