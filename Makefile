@@ -12,8 +12,10 @@ build/%/configured: CMakePresets.json
 	cmake --preset $*
 	touch $@
 
+# The toolchain is where this machine's emscripten says it is (EMSCRIPTEN_ROOT, if given, wins).
 build/web-build/configured: CMakePresets.json
-	NODE_PATH=/usr/share/nodejs cmake --preset web
+	EMSCRIPTEN_ROOT="$${EMSCRIPTEN_ROOT:-$$(em-config EMSCRIPTEN_ROOT)}" NODE_PATH=/usr/share/nodejs \
+	  cmake --preset web
 	touch $@
 
 # The whole tree: the program, the tests and the benchmarks.
