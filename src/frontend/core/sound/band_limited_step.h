@@ -1,5 +1,5 @@
 // The speaker's steps as sound: a windowed-sinc step (Blackman window), so that a 5 kHz square
-// wave does not alias at the sample rate. Its taps are worked out once, at compile time, for a
+// wave does not alias at the sample rate. Its taps are worked out once, on first use, for a
 // step at each of Phases places between two samples; a step between those places blends the two
 // nearest. Nothing is computed per sample or per step but that blend.
 //
@@ -90,14 +90,18 @@ constexpr StepShape::Taps Taps_For(double fraction) {
   return taps;
 }
 
-constexpr std::array<StepShape::Taps, StepShape::Phases + 1> Make_Step_Table() {
-  std::array<StepShape::Taps, StepShape::Phases + 1> table{};
+using StepTable = std::array<StepShape::Taps, StepShape::Phases + 1>;
+
+constexpr StepTable Make_Step_Table() {
+  StepTable table{};
   for (int p = 0; p <= StepShape::Phases; ++p)
     table[static_cast<std::size_t>(p)] = Taps_For(static_cast<double>(p) / StepShape::Phases);
   return table;
 }
 
-inline constexpr std::array<StepShape::Taps, StepShape::Phases + 1> Step_Table = Make_Step_Table();
+// Worked out on first use rather than stored: its 16 KiB of doubles, which hardly compress,
+// would be a twentieth of what a web page's visitor downloads, and making it takes microseconds.
+const StepTable& Step_Table();
 
 }  // namespace step_math
 
@@ -109,8 +113,9 @@ class BandLimitedStep : public StepShape {
     const double place = fraction * Phases;
     const auto phase = static_cast<std::size_t>(step_math::Floor(place));
     const double blend = place - static_cast<double>(phase);
-    const Taps& a = step_math::Step_Table[phase];
-    const Taps& b = step_math::Step_Table[std::min<std::size_t>(phase + 1, Phases)];
+    const step_math::StepTable& table = step_math::Step_Table();
+    const Taps& a = table[phase];
+    const Taps& b = table[std::min<std::size_t>(phase + 1, Phases)];
     Taps taps{};
     for (std::size_t k = 0; k < Width; ++k) taps[k] = a[k] + (b[k] - a[k]) * blend;
     return taps;
