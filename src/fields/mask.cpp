@@ -1,5 +1,7 @@
 #include "fields/mask.h"
 
+#include "text/ascii_case.h"
+
 namespace fields {
 
 namespace {
@@ -31,7 +33,7 @@ bool Is_Marker(char c) {
 }
 
 std::uint8_t Marker_Change(char marker, std::uint8_t c) {
-  if (marker == '!' && c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+  if (marker == '!') return static_cast<std::uint8_t>(text::Ascii_Upper(static_cast<char>(c)));
   return c;
 }
 

@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "host/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace host {
 
@@ -15,7 +15,7 @@ std::optional<std::string> Find_Ignoring_Case(const std::string& directory, std:
   std::optional<std::string> found;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate(entry->d_name);
-    if (Same_Ignoring_Case(candidate, name) && (!found || candidate < *found))
+    if (text::Same_Ignoring_Case(candidate, name) && (!found || candidate < *found))
       found = std::string(candidate);
   }
   ::closedir(dir);

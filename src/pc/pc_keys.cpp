@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "text/ascii_case.h"
+
 namespace pc::keys {
 
 namespace {
@@ -62,7 +64,7 @@ std::uint8_t Unshifted(std::uint8_t ch) {
 }
 
 KeyWord Alt(char c) {
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  c = text::Ascii_Lower(c);
   if (c >= '1' && c <= '9') return {static_cast<std::uint8_t>(0x78 + c - '1'), 0};
   if (c == '0') return {0x81, 0};
   if (c == '-') return {0x82, 0};
@@ -71,7 +73,7 @@ KeyWord Alt(char c) {
 }
 
 KeyWord Ctrl(char letter) {
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  letter = text::Ascii_Lower(letter);
   return {Scan_For_Character(static_cast<std::uint8_t>(letter)),
           static_cast<std::uint8_t>(letter - 'a' + 1)};
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "text/ascii_case.h"
+
 namespace review {
 
 namespace {
@@ -77,15 +79,11 @@ constexpr std::array<const forms::ApplicationForm*, 5> Forms = {
     &forms::CoderForm, &forms::CourierForm, &forms::MemberForm, &forms::DistroForm,
     &forms::HqBoardForm};
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool Ends_With_Folded(std::string_view name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   const std::string_view tail = name.substr(name.size() - suffix.size());
   for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (Lower(tail[i]) != suffix[i]) return false;
+    if (text::Ascii_Lower(tail[i]) != suffix[i]) return false;
   return true;
 }
 

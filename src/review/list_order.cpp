@@ -4,16 +4,15 @@
 #include <numeric>
 #include <string>
 
+#include "text/ascii_case.h"
+
 namespace review {
 
 namespace {
 
 // Blanks before a handle count for nothing, as in its file name.
 std::string Folded(std::string_view s) {
-  std::string out(s.substr(std::min(s.find_first_not_of(' '), s.size())));
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+  return text::Ascii_Lower(s.substr(std::min(s.find_first_not_of(' '), s.size())));
 }
 
 }  // namespace

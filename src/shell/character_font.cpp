@@ -1,6 +1,6 @@
 #include "shell/character_font.h"
 
-#include <string>
+#include "text/ascii_case.h"
 
 namespace shell {
 namespace {
@@ -16,11 +16,8 @@ constexpr std::uint16_t Reg(std::uint8_t index, std::uint8_t data) {
 }  // namespace
 
 void CharacterFont::Select_Font(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (upper == "ZORBAXEN") Load(CustomFont);
-  if (upper == "SYSTEM") Load(StandardFont);
+  if (text::Same_Ignoring_Case(name, "ZORBAXEN")) Load(CustomFont);
+  if (text::Same_Ignoring_Case(name, "SYSTEM")) Load(StandardFont);
 }
 
 void CharacterFont::Load(const FontTable& table) {

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <fstream>
 
-#include "host/ascii_case.h"
 #include "host/name_lookup.h"
 #include "host/regular_file.h"
 #include "support/temp_dir.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST(HostFiles, ANameInAnyCaseIsItselfOrElseTheSmallestThatMatches) {
   EXPECT_EQ(host::Find_Ignoring_Case(folder, "VKCRULES.NOT"), std::nullopt);
   EXPECT_EQ(host::Find_Ignoring_Case((dir.Path() / "none").string(), "x"), std::nullopt);
   // Bytes above 127 are no letters.
-  EXPECT_TRUE(host::Same_Ignoring_Case("door32.SYS", "DOOR32.sys"));
-  EXPECT_FALSE(host::Same_Ignoring_Case("\xC4", "\xE4"));
+  EXPECT_TRUE(text::Same_Ignoring_Case("door32.SYS", "DOOR32.sys"));
+  EXPECT_FALSE(text::Same_Ignoring_Case("\xC4", "\xE4"));
 }
 
 TEST(HostFiles, OnlyARegularFileIsOpened) {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/ascii_case.h"
 #include "host/name_lookup.h"
 #include "host/regular_file.h"
+#include "text/ascii_case.h"
 
 namespace frontend::door {
 
@@ -112,15 +112,15 @@ std::optional<std::string> Read_Regular_File(const std::filesystem::path& path, 
 }  // namespace
 
 std::optional<DropFormat> Format_Of_Name(std::string_view file_name) {
-  if (host::Same_Ignoring_Case(file_name, "DOOR32.SYS")) return DropFormat::Door32;
-  if (host::Same_Ignoring_Case(file_name, "DOOR.SYS")) return DropFormat::DoorSys;
-  if (host::Same_Ignoring_Case(file_name, "CHAIN.TXT")) return DropFormat::Chain;
+  if (text::Same_Ignoring_Case(file_name, "DOOR32.SYS")) return DropFormat::Door32;
+  if (text::Same_Ignoring_Case(file_name, "DOOR.SYS")) return DropFormat::DoorSys;
+  if (text::Same_Ignoring_Case(file_name, "CHAIN.TXT")) return DropFormat::Chain;
   // DORINFO, the node's number, .DEF
   constexpr std::string_view Front = "DORINFO", Back = ".DEF";
   if (file_name.size() > Front.size() + Back.size() &&
       file_name.size() <= Front.size() + Back.size() + 3 &&
-      host::Same_Ignoring_Case(file_name.substr(0, Front.size()), Front) &&
-      host::Same_Ignoring_Case(file_name.substr(file_name.size() - Back.size()), Back)) {
+      text::Same_Ignoring_Case(file_name.substr(0, Front.size()), Front) &&
+      text::Same_Ignoring_Case(file_name.substr(file_name.size() - Back.size()), Back)) {
     const std::string_view node =
         file_name.substr(Front.size(), file_name.size() - Front.size() - Back.size());
     if (node.find_first_not_of("0123456789") == std::string_view::npos) return DropFormat::DorInfo;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "text/ascii_case.h"
+
 namespace frontend::door {
 
 namespace {
@@ -147,8 +149,7 @@ std::optional<long> DropFileLines::Leading_Number(std::size_t index, long low, l
 
 std::optional<long> DropFileLines::Com_Port(std::size_t index) {
   std::string_view s = Trim(Has(index) ? lines_[index] : std::string_view());
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  const bool com = s.size() >= 4 && upper(s[0]) == 'C' && upper(s[1]) == 'O' && upper(s[2]) == 'M';
+  const bool com = s.size() >= 4 && text::Same_Ignoring_Case(s.substr(0, 3), "COM");
   if (com) s.remove_prefix(3);
   if (com && s.ends_with(':')) s.remove_suffix(1);
   if (!com || !All_Digits(s) || s.size() > 3) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace frontend::terminal {
 
@@ -15,7 +15,7 @@ bool Locale_Allows_Utf8(std::string_view lc_all, std::string_view lc_ctype, std:
   std::string codeset;
   for (char c : dot == std::string_view::npos ? name : name.substr(dot + 1)) {
     if (c == '@') break;
-    if (c != '-') codeset += host::Ascii_Lower(c);
+    if (c != '-') codeset += text::Ascii_Lower(c);
   }
   return dot == std::string_view::npos || codeset == "utf8";
 }
@@ -58,7 +58,7 @@ core::Presentation Choose_Presentation(const Environment& env, core::CharsetChoi
     p.meta_sends_escape = false;
   }
   // A dumb terminal in any case, even where no terminfo entry says so.
-  if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || host::Ascii_Lower(term) == "dumb")
+  if ((!terminfo.entry.empty() && !terminfo.ansi_cursor) || text::Ascii_Lower(term) == "dumb")
     p.full_screen = false;
   p.erase_in_colour = terminfo.ech && terminfo.el && terminfo.bce;
   p.clear_in_colour = terminfo.bce;

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "host/ascii_case.h"
+#include "text/ascii_case.h"
 
 // term.h defines a macro for every capability; it is included here only, after our own headers.
 #include <curses.h>
@@ -85,7 +85,7 @@ TerminfoFacts Read_Terminfo(const std::string& term) {
   if (term.empty()) return facts;
   std::string name = term;
   if (!Set_Up(name)) {
-    name = host::Ascii_Lower(term);
+    name = text::Ascii_Lower(term);
     if (name == term || !Set_Up(name)) return facts;
   }
   facts.entry = name;

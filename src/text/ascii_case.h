@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace text {
 
 constexpr char Ascii_Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -27,4 +27,4 @@ constexpr bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace host
+}  // namespace text
