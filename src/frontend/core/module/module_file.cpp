@@ -1,12 +1,12 @@
 #include "frontend/core/module/module_file.h"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
+
+#include "host/regular_file.h"
 
 namespace frontend::core {
 
@@ -27,11 +27,7 @@ bool Read_At(int fd, void* to, std::size_t size, off_t at) {
   return true;
 }
 
-std::string Problem_Of(int fd, const std::string& path) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return "cannot read " + path + ": " + std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+std::string Problem_Of(int fd, const std::string& path, std::uint64_t size) {
   Header header{};
   if (!Read_At(fd, &header, sizeof header, 0) ||
       std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
@@ -56,11 +52,13 @@ std::string Problem_Of(int fd, const std::string& path) {
 }  // namespace
 
 std::string Module_File_Problem(const std::string& path) {
-  // Not blocking, so that a FIFO's open comes back at once.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
-  const std::string problem = Problem_Of(fd, path);
-  ::close(fd);
+  // A FIFO is never opened, so nothing waits for a writer.
+  const host::OpenedFile file = host::Open_Regular_File(path);
+  if (file.error != 0) return "cannot open " + path + ": " + std::strerror(file.error);
+  if (!file.Regular()) return path + " is not a regular file";
+  const std::string problem =
+      Problem_Of(file.fd, path, static_cast<std::uint64_t>(file.st.st_size));
+  ::close(file.fd);
   return problem;
 }
 
