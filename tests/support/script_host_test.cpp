@@ -28,9 +28,11 @@ TEST(ScriptHost, KeysTypedAheadWaitInTheFeedUpToItsLimitAndTheRestAreDroppedWith
     rig.machine.Wait_For_Input(before + 10ms);
     if (rig.machine.clock().Now() >= before + 10ms) break;  // nothing more came
   }
-  // All of them came at once, so the feed held them before any reached the BIOS's buffer.
-  EXPECT_EQ(read, frontend::core::HostLoop::Typed_Ahead);
-  EXPECT_EQ(rig.machine.keyboard().Full_Beeps(), 201 - frontend::core::HostLoop::Typed_Ahead);
+  // All of them came at once, and as many arrive as when typed one by one: the BIOS's buffer
+  // full and the typed-ahead keys beyond it.
+  const std::size_t room = pc::Keyboard::Buffer_Capacity + frontend::core::HostLoop::Typed_Ahead;
+  EXPECT_EQ(read, room);
+  EXPECT_EQ(rig.machine.keyboard().Full_Beeps(), 201 - room);
   EXPECT_EQ(last, 'a');  // the last key found no room
 }
 

@@ -74,9 +74,10 @@ class HostLoop : public pc::Host {
   // a wake-up per this much time, not one per toggle. Longer delays take their real time.
   static constexpr pc::Duration Run_Ahead = std::chrono::milliseconds(20);
   static constexpr pc::Duration Brief_Delay = std::chrono::milliseconds(2);
-  // Keys typed ahead of the program, beyond the BIOS's own 15. A person types ahead no more than
-  // a paste, and a key can cost the program time (a full field beeps for 150 ms per key): a
-  // flood must not keep it busy for minutes, on a terminal or from a caller.
+  // Keys typed ahead of the program, beyond the BIOS's own 15, whether they come key by key or all
+  // at once (a paste of 143 keys arrives whole). A person types ahead no more than a paste, and a
+  // key can cost the program time (a full field beeps for 150 ms per key): a flood must not keep
+  // it busy for minutes, on a terminal or from a caller.
   static constexpr std::size_t Typed_Ahead = 128;
 
   HostLoop(const HostClock& clock, Waiter& waiter, HostPort& port,

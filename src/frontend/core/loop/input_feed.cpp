@@ -10,7 +10,8 @@ constexpr int Cell = pc::Mouse::Pixels_Per_Cell;
 
 void InputFeed::Add(const InputEvent& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
-    if (keys_.size() < key_capacity_)
+    // The BIOS buffer may have room for some of them: what is beyond both is cut at delivery.
+    if (keys_.size() < key_capacity_ + pc::Keyboard::Buffer_Capacity)
       keys_.push_back(*key);
     else
       ++keys_refused_;
@@ -41,12 +42,15 @@ bool InputFeed::Deliver(pc::Machine& machine, Origin origin) {
 }
 
 bool InputFeed::Deliver_Keys(pc::Keyboard& keyboard) {
-  for (; keys_refused_ > 0; --keys_refused_) keyboard.Refuse_Key();
   bool delivered = false;
   while (!keys_.empty() && Deliver_Key(keyboard, keys_.front())) {
     keys_.pop_front();
     delivered = true;
   }
+  // Keys wait here only beyond what the BIOS buffer holds, the same number whether they came one
+  // at a time or all at once.
+  for (; keys_.size() > key_capacity_; keys_.pop_back()) ++keys_refused_;
+  for (; keys_refused_ > 0; --keys_refused_) keyboard.Refuse_Key();
   return delivered;
 }
 

@@ -3,8 +3,9 @@
 // so a button let go reaches the mouse driver whatever the keyboard buffer holds.
 //
 // Keys go into the BIOS buffer with the shift flags of their moment. Keys that arrive faster
-// than the program reads them (a burst, a paste) wait here, up to a fixed number; a key beyond
-// that finds everything full and is dropped with the BIOS's beep. A key whose shift flags differ
+// than the program reads them (a burst, a paste) wait here, up to a fixed number beyond what the
+// BIOS buffer holds, however they arrive; a key beyond that finds everything full and is dropped
+// with the BIOS's beep. A key whose shift flags differ
 // from those of keys still unread waits until they are read.
 //
 // Mouse reports the PC could not have seen at once wait for the next turn: the release of a

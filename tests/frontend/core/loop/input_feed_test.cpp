@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "frontend/core/ansi/key_decoder.h"
 #include "info/input_events.h"
@@ -166,15 +167,42 @@ TEST(TerminalInputFeed, AFloodIsKeptBoundedAndDroppedKeysBeep) {
     feed.Add(MouseEvent{Kind::Release, MouseButton::Right, 2, 2});
   }
   feed.Add(MouseEvent{Kind::Release, MouseButton::Left, 1, 1});
-  EXPECT_LE(feed.Waiting(), InputFeed::Default_Key_Capacity + InputFeed::Mouse_Capacity + 3);
+  EXPECT_LE(feed.Waiting(), InputFeed::Default_Key_Capacity + pc::Keyboard::Buffer_Capacity +
+                                InputFeed::Mouse_Capacity + 3);
   feed.Deliver(rig.machine, {});
   EXPECT_EQ(kb.Size(), pc::Keyboard::Buffer_Capacity);
-  EXPECT_EQ(kb.Full_Beeps(), 100u);  // the keys that found everything full
+  // The keys that found everything full: the BIOS buffer's and the feed's.
+  EXPECT_EQ(kb.Full_Beeps(), 100u - pc::Keyboard::Buffer_Capacity);
   // The left button's release came last, behind a full queue of moves: it still arrives.
   for (int turn = 0; turn < 1000 && rig.machine.mouse().Is_Down(MouseButton::Left); ++turn)
     feed.Deliver(rig.machine, {});
   EXPECT_FALSE(rig.machine.mouse().Is_Down(MouseButton::Left));
   EXPECT_FALSE(rig.machine.mouse().Is_Down(MouseButton::Right));
+}
+
+// However a paste of keys arrives, the program gets the same ones: the BIOS buffer's 15 and the
+// feed's own number beyond them, and the rest beep.
+TEST(TerminalInputFeed, APasteKeepsTheSameKeysWhetherItComesAtOnceOrKeyByKey) {
+  constexpr std::size_t held = 4, room = held + pc::Keyboard::Buffer_Capacity, paste = room + 5;
+  for (const bool at_once : {true, false}) {
+    FeedRig rig;
+    InputFeed feed(held);
+    pc::Keyboard& kb = rig.machine.keyboard();
+    for (std::size_t i = 0; i < paste; ++i) {
+      feed.Add(KeyEvent{k::Typed(static_cast<char>('a' + i))});
+      if (!at_once) feed.Deliver(rig.machine, {});
+    }
+    feed.Deliver(rig.machine, {});
+    EXPECT_EQ(kb.Full_Beeps(), paste - room) << at_once;
+    std::string typed;
+    for (int turn = 0; turn < 10; ++turn) {
+      while (auto key = kb.Read_Enhanced()) typed += static_cast<char>(key->character);
+      feed.Deliver(rig.machine, {});
+    }
+    std::string first(room, ' ');
+    for (std::size_t i = 0; i < room; ++i) first[i] = static_cast<char>('a' + i);
+    EXPECT_EQ(typed, first) << at_once;  // the first keys of the paste, in order
+  }
 }
 
 TEST(TerminalInputFeed, KeysWaitUntilTheShiftFlagsOfEarlierKeysAreRead) {
