@@ -278,14 +278,15 @@ TEST_F(DoorProgram, TheBoardsSignalsEndADoorWhoseCallerStoppedReadingWithinASeco
     door.Send(Coder_Keys);
     door.Stop_Reading();
     // Down and Up again redraw two fields each time, until the door's socket is full.
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     while (!door.Output_Blocked() && std::chrono::steady_clock::now() < until) {
       for (int i = 0; i < 10; ++i) door.Send("\x1b[B\x1b[A");
       std::this_thread::sleep_for(20ms);
     }
     ASSERT_TRUE(door.Output_Blocked()) << sig;
     door.Send(F10);
-    for (int i = 0; i < 200 && !std::filesystem::exists(uploads.Path() / "ZipZ-cod.vkc"); ++i)
+    // The save is made while the output is held; a busy machine may take its time over it.
+    for (int i = 0; i < 3000 && !std::filesystem::exists(uploads.Path() / "ZipZ-cod.vkc"); ++i)
       std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(door.Output_Blocked()) << sig;

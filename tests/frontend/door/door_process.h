@@ -101,8 +101,10 @@ class DoorProcess {
 
   void Send(std::string_view bytes);
   // Reads what the program sends until `done` holds for the screen it shows, or `limit` passes.
+  // The limit is far above what any screen takes on an idle machine (a few milliseconds), for a
+  // machine busy with other tests; the wait ends as soon as the screen shows.
   bool Wait_For(const std::function<bool(const vt::Screen&)>& done,
-                std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+                std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
   // Reads until the program has been quiet for `quiet`.
   void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
   // The caller hangs up.
@@ -113,8 +115,9 @@ class DoorProcess {
   // Over TCP: whether the door's socket is too full to be written to (no POLLOUT), so that a
   // write of a picture would wait for the caller.
   bool Output_Blocked() const;
-  // The exit code once the program ended within `limit`, or -1 (it is then killed).
-  int Exit_Code(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+  // The exit code once the program ended within `limit`, or -1 (it is then killed). How soon it
+  // ends is for the caller to check where that is the point.
+  int Exit_Code(std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 
   // Everything received, as sent on the wire, and with telnet's doubling undone.
   const std::string& Wire() const { return wire_; }

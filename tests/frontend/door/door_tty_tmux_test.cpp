@@ -48,7 +48,7 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   children >> pid;
   ASSERT_GT(pid, 0);
   ::kill(pid, e.sig);
-  ASSERT_TRUE(t.Wait_For_Text("ended=" + std::to_string(e.exit_code), 3000ms)) << t.Text();
+  ASSERT_TRUE(t.Wait_For_Text("ended=" + std::to_string(e.exit_code))) << t.Text();
   // The settings as the shell finds them, once all of them are on the screen.
   ASSERT_TRUE(t.Wait_For_Text("\nshown")) << t.Text();
   const std::string text = t.Text();
@@ -59,7 +59,7 @@ TEST_P(DoorOnATerminal, GivesTheTerminalBackWhateverEndsIt) {
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(t.Text().find("head="), std::string::npos) << t.Text();
   ASSERT_TRUE(t.Keys("x Enter"));
-  EXPECT_TRUE(t.Wait_For_Text("head=0", 3000ms)) << t.Text();
+  EXPECT_TRUE(t.Wait_For_Text("head=0")) << t.Text();
   std::filesystem::remove_all(dir);
 }
 

@@ -153,7 +153,7 @@ class Chromium:
             raise ProtocolError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=10.0, interval=0.02):
+    def wait_for(self, expression, timeout=60.0, interval=0.02):
         """Evaluates `expression` until it is true; its last value."""
         end = time.monotonic() + timeout
         while True:

@@ -28,6 +28,10 @@ SKIP = 77
 NEWS = b"News of the group\r\n\r\nThe board is up again: call 555-0142.\r\n"
 # Long enough (5 MiB) to be read the way long files are, on threads where there are any.
 RULES = b"".join(b"Rule %d: be excellent to each other.\r\n" % n for n in range(1, 140000))
+# How long a wait for the page to show something may last: far above what any step takes on an
+# idle machine (well under a second), for a machine busy with other tests; a wait ends as soon as
+# what it waits for shows.
+LIMIT = 60.0
 STATUS_TEXT = "Slap Enter Over Your Choice to Fill Out An App"
 TOPICS = [
     "CODER    - Apply as a ZyNTH Coder",
@@ -72,7 +76,7 @@ class Page:
     def times(self):
         return self.browser.evaluate("window.vkcTimes")
 
-    def wait_for_text(self, words, timeout=15.0):
+    def wait_for_text(self, words, timeout=LIMIT):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if words in self.text():
@@ -158,7 +162,7 @@ def terminal_file(program, name):
                               stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
 
     def wait(condition):
-        end = time.monotonic() + 20
+        end = time.monotonic() + LIMIT
         while time.monotonic() < end and not condition():
             time.sleep(0.05)
         return condition()
@@ -185,7 +189,7 @@ def terminal_file(program, name):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def wait_for_download(folder, name, timeout=10.0):
+def wait_for_download(folder, name, timeout=LIMIT):
     path = os.path.join(folder, name)
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -202,7 +206,7 @@ def same_picture(page, reference, what):
         return
     with open(reference, "rb") as f:
         expected = f.read()
-    end = time.monotonic() + 5
+    end = time.monotonic() + LIMIT
     while True:
         shown = page.picture_bytes()
         if shown == expected or time.monotonic() > end:
@@ -265,13 +269,13 @@ def the_whole_program(page, shots, downloads, expected_file, rasters=None):
     browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
     check(browser.wait_for("document.getElementById('picture').style.cursor === 'none'"),
           "the browser's pointer is hidden while the PC shows its own")
-    end = time.monotonic() + 5
+    end = time.monotonic() + LIMIT
     while page.cell_colours(column, row) == plain and time.monotonic() < end:
         time.sleep(0.02)
     check(page.cell_colours(column, row) != plain, "the PC's pointer is drawn on the cell")
     page.screenshot(shots, "help-box-pointer")
     browser.click(x, y)
-    end = time.monotonic() + 5
+    end = time.monotonic() + LIMIT
     while "Slide on..." in page.text() and time.monotonic() < end:
         time.sleep(0.02)
     check("Slide on..." not in page.text(), "a click on the drawn pointer presses the button")
@@ -384,7 +388,7 @@ def a_flood_of_keys(page):
     # A limit far above what draining needs (about a second here); draining one at a time from
     # the front of an array took minutes.
     check(took < 30000, "the page answers after a flood of keys (%.0f ms)" % took)
-    check(page.wait_for_text(STATUS_TEXT, timeout=30), "the menu after the flood")
+    check(page.wait_for_text(STATUS_TEXT, timeout=2 * LIMIT), "the menu after the flood")
 
 
 def the_shipped_texts(page, built):
@@ -397,7 +401,7 @@ def the_shipped_texts(page, built):
     page.open("?quiet")
     check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
     browser.key("Enter")
-    check(page.wait_for_text(STATUS_TEXT, timeout=30), "the menu of the page as built")
+    check(page.wait_for_text(STATUS_TEXT, timeout=2 * LIMIT), "the menu of the page as built")
     browser.key("n", chromium.ALT)
     check(page.wait_for_text("VKCNEWS.NOT"), "the shipped news open in the viewer")
     browser.key("Escape")

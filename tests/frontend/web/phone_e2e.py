@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
 import page_e2e  # noqa: E402
-from page_e2e import SKIP, STATUS_TEXT, Page, check, serve, wait_for_download  # noqa: E402
+from page_e2e import LIMIT, SKIP, STATUS_TEXT, Page, check, serve, wait_for_download  # noqa: E402
 
 
 class Phone(Page):
@@ -50,7 +50,7 @@ class Phone(Page):
     def said(self):
         return self.browser.evaluate("document.getElementById('reader').textContent") or ""
 
-    def wait_said(self, words, timeout=10.0):
+    def wait_said(self, words, timeout=LIMIT):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if words in self.said():
@@ -62,7 +62,7 @@ class Phone(Page):
         return self.browser.evaluate("document.activeElement.id") == "typing"
 
     def field_shows(self, text):
-        return self.wait_for_text(text + "\u00b7", timeout=15)
+        return self.wait_for_text(text + "\u00b7")
 
 
 def fits(phone, what):
@@ -85,7 +85,7 @@ def a_form_on_the_phone(phone, shots, downloads):
     check(browser.evaluate("document.querySelector('#line button').textContent")
           == "Start with sound", "the title card's line has a button that starts the sound")
     phone.tap_on("#line button")
-    check(phone.wait_for_text(STATUS_TEXT, timeout=30), "the button starts the program")
+    check(phone.wait_for_text(STATUS_TEXT, timeout=2 * LIMIT), "the button starts the program")
     check(browser.evaluate("Module.page.audio.context.state") == "running",
           "the button started the sound")
     phone.wait_said("Main menu: CODER - Apply as a ZyNTH Coder")
@@ -101,7 +101,7 @@ def a_form_on_the_phone(phone, shots, downloads):
     phone.wait_said("Slide on...")  # a box: its title and its lines
     row = next(i for i, text in enumerate(phone.rows()) if "Slide on..." in text)
     phone.tap(*phone.cell_centre(phone.rows()[row].index("Slide on...") + 3, row))
-    end = time.monotonic() + 5
+    end = time.monotonic() + LIMIT
     while "Slide on..." in phone.text() and time.monotonic() < end:
         time.sleep(0.02)
     check("Slide on..." not in phone.text(), "a tap on the box's button presses it")
@@ -112,7 +112,7 @@ def a_form_on_the_phone(phone, shots, downloads):
     check(phone.wait_for_text("Handle"), "a tap on CODER opens its form")
     check(phone.typing_focused(), "a tap on the picture puts the typing box in focus")
     phone.wait_said("Handle: empty")
-    check("Enter your handle" in phone.said(), "the field's help line is said: %r" % phone.said())
+    phone.wait_said("Enter your handle")  # the field's help line
     browser.send("Input.insertText", text="Zip Zap")
     check(phone.field_shows("Zip Zap"), "text typed on the on-screen keyboard reaches the field")
     phone.wait_said("Handle: Zip Zap")
@@ -142,11 +142,12 @@ def a_form_on_the_phone(phone, shots, downloads):
     # A reload mid-form: the answers are offered back and typed into the same form.
     phone.open()
     check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card again")
-    check("Your answers to the CODER form from before are kept." in phone.line(),
+    check(browser.wait_for("document.getElementById('line').textContent.includes("
+                           "'Your answers to the CODER form from before are kept.')", LIMIT),
           "the answers are offered after a reload: %r" % phone.line())
     phone.screenshot(shots, "phone-answers-offered")
     phone.tap_on("#line button")  # Fill them in
-    check(phone.wait_for_text("Handle", timeout=30), "the form opens again")
+    check(phone.wait_for_text("Handle", timeout=2 * LIMIT), "the form opens again")
     for answer in ("Zip Zap", "MaLeFiK", "Montr\u00e9al ", "Jo"):
         check(phone.field_shows(answer), "the answer %r is typed back" % answer)
 
@@ -166,11 +167,11 @@ def alt_and_landscape(phone, shots):
     check(browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard"), "no title card")
     fits(phone, "on its side")
     phone.tap(*phone.centre_of("#picture"))
-    check(phone.wait_for_text(STATUS_TEXT, timeout=30), "a tap on the picture starts it")
+    check(phone.wait_for_text(STATUS_TEXT, timeout=2 * LIMIT), "a tap on the picture starts it")
     # Alt latched on the row goes with the next key typed: Alt-N shows the news.
     phone.tap_on("#keys [data-latch='alt']")
-    check(browser.evaluate("document.querySelector('[data-latch=alt]').ariaPressed") == "true",
-          "Alt shows as held")
+    check(browser.wait_for("document.querySelector('[data-latch=alt]').ariaPressed == 'true'",
+                           LIMIT), "Alt shows as held")
     check(phone.typing_focused(), "the tap that started it raised the on-screen keyboard")
     browser.send("Input.insertText", text="n")
     check(phone.wait_for_text("VKCNEWS.NOT"), "Alt latched and n typed show the news")

@@ -271,7 +271,8 @@ TEST(WindowXvfb, AMessageBoxShowsNoPointerWhileTheHostPointerNeverCameOverTheWin
     const int d = shot_differs_from(menu);
     return d >= 0 && d <= 4;
   })) << differing
-      << " parts differ from the menu";
+      << " parts differ from the menu; the program wrote: " << Read_File(x.dir / "err")
+      << " and ended with: " << Read_File(x.dir / "rc");
   // ... and Alt-A opens the box, with no pointer on it.
   std::system(("DISPLAY=" + x.display + " xdotool key alt+a >/dev/null 2>&1").c_str());
   const bool shown = Eventually(
