@@ -38,19 +38,21 @@ class TmuxSession {
   std::string Flags(const std::string& format) const;
   int Pane_Pid() const;
 
-  // Polls until `condition` holds for the pane's text, or `limit` passes.
+  // Polls until `condition` holds for the pane's text, or `limit` passes. The limits are far
+  // above what a screen takes on an idle machine, for one busy with other tests; a wait ends as
+  // soon as its condition holds.
   bool Wait_For(const std::function<bool(const std::string& text)>& condition,
-                std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+                std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) const;
   bool Wait_For_Text(const std::string& text,
-                     std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) const;
   // Until the pane shows something other than `before`.
   bool Wait_For_Change(const std::string& before,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) const;
 
   // Until the program in the pane has read what was sent to it: nothing waits in the pane's
   // terminal. Paces input that shows nothing on the screen; tmux may pass keys on a moment after
   // send-keys returns, so this is no proof that they were read.
-  bool Wait_Input_Taken(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const;
+  bool Wait_Input_Taken(std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) const;
 
   // Runs a tmux command on this server; its output, and whether tmux said it succeeded.
   bool Run(const std::string& args, std::string* output = nullptr) const;

@@ -90,7 +90,7 @@ TEST_F(DoorDropKinds, EachKindServesACallerOnATerminal) {
     ASSERT_TRUE(t.Started()) << t.Failure();
     EXPECT_TRUE(t.Wait_For_Text("Slap Enter")) << file->name << "\n" << t.Text();
     t.Keys("M-x");
-    EXPECT_TRUE(t.Wait_For_Text("ended=0", 5000ms)) << file->name << "\n" << t.Text();
+    EXPECT_TRUE(t.Wait_For_Text("ended=0")) << file->name << "\n" << t.Text();
     std::filesystem::remove_all(dir);
   }
 }
@@ -115,7 +115,7 @@ TEST_F(DoorDropKinds, ACallerOnEightyByTwentyFourSeesTheNoticeThenTheMenu) {
   ASSERT_TRUE(t.Run("resize-window -t t -x 80 -y 25"));
   EXPECT_TRUE(t.Wait_For_Text("Slap Enter")) << t.Text();
   t.Keys("M-x");
-  EXPECT_TRUE(t.Wait_For_Text("ended=0", 5000ms)) << t.Text();
+  EXPECT_TRUE(t.Wait_For_Text("ended=0")) << t.Text();
   std::ifstream log(dir / "log");
   const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("vkcappgen: node 3, ZipZap: screen 80x24 (cursor report), UTF-8\n"),
