@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fields/field_editor.h"
 #include "forms/application_form.h"
-#include "forms/form_runner.h"
 #include "pc/pc_keys.h"
-#include "screen/console.h"
-#include "screen/key_reader.h"
-#include "screen/text_screen.h"
-#include "support/rig.h"
+#include "support/form_rig.h"
 
 namespace test {
 
@@ -21,16 +16,10 @@ namespace test {
 inline void Save_By_Form(const forms::ApplicationForm& form,
                          const std::vector<std::string>& answers,
                          const std::filesystem::path& directory) {
-  Rig rig;
-  screen::TextScreen screen{rig.machine};
-  screen::Console console{screen};
-  screen::KeyReader keys{screen, rig.machine};
-  fields::FieldEditor editor{screen, keys, rig.machine.heap()};
-  forms::FormRunner runner{screen, console, keys, editor, directory};
-  editor.Create_Tables(2);
-  for (const std::string& answer : answers) rig.script.Type(answer).Key(pc::keys::Tab);
-  rig.script.Key(pc::keys::F(10));
-  rig.Run([&] { runner.Run_Form(form); });
+  FormRig f{directory};
+  for (const std::string& answer : answers) f.rig.script.Type(answer).Key(pc::keys::Tab);
+  f.rig.script.Key(pc::keys::F(10));
+  f.rig.Run([&] { f.runner.Run_Form(form); });
 }
 
 }  // namespace test

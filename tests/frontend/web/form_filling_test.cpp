@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/form_runner.h"
 #include "frontend/core/loop/bios_keys.h"
 #include "pc/pc_keys.h"
-#include "support/rig.h"
+#include "support/form_rig.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -23,15 +22,10 @@ const forms::ApplicationForm* const All_Forms[] = {&forms::CoderForm, &forms::Co
 
 TEST(FormFilling, TypesEveryAnswerBackIntoItsFieldOfEachForm) {
   for (const forms::ApplicationForm* form : All_Forms) {
-    test::Rig rig;
-    pc::Machine& m = rig.machine;
-    screen::TextScreen screen{m};
-    screen::Console console{screen};
-    screen::KeyReader keys{screen, m};
-    fields::FieldEditor editor{screen, keys, m.heap()};
     test::TempDir dir;
-    forms::FormRunner runner{screen, console, keys, editor, dir.Path()};
-    editor.Create_Tables(2);
+    test::FormRig on_pc{dir.Path()};
+    test::Rig& rig = on_pc.rig;
+    fields::FieldEditor& editor = on_pc.editor;
 
     // Every other field answered, one with a character beyond ASCII (CP437 0x82, e-acute).
     std::vector<std::string> answers(form->fields.size());
@@ -51,7 +45,7 @@ TEST(FormFilling, TypesEveryAnswerBackIntoItsFieldOfEachForm) {
         rig.script.Key(key.key, key.shift_flags);
       rig.script.Key(pc::keys::F(10));
     });
-    ASSERT_FALSE(rig.Run([&] { runner.Run_Form(*form); }));
+    ASSERT_FALSE(rig.Run([&] { on_pc.runner.Run_Form(*form); }));
     std::string expected;
     for (const std::string& answer : answers) expected += answer + "\r\n";
     const std::set<std::string> names = dir.Names();

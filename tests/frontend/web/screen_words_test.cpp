@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/form_runner.h"
 #include "pc/pc_keys.h"
-#include "support/rig.h"
+#include "support/form_rig.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,23 +19,16 @@ void Put(pc::Video& video, int column, int row, std::string_view text, std::uint
 }
 
 TEST(ScreenWords, TheCoderFormsFieldsAreNamedByTheirLabels) {
-  test::Rig rig;
-  pc::Machine& m = rig.machine;
-  screen::TextScreen screen{m};
-  screen::Console console{screen};
-  screen::KeyReader keys{screen, m};
-  fields::FieldEditor editor{screen, keys, m.heap()};
   test::TempDir dir;
-  forms::FormRunner runner{screen, console, keys, editor, dir.Path()};
-  editor.Create_Tables(2);
+  test::FormRig form{dir.Path()};
   std::vector<std::string> labels;
-  rig.script
+  form.rig.script
       .Then([&] {
-        for (const fields::InputField& f : editor.Table(2).fields)
-          labels.push_back(Field_Label(m.video(), f.X - 1, f.Y - 1));
+        for (const fields::InputField& f : form.editor.Table(2).fields)
+          labels.push_back(Field_Label(form.rig.machine.video(), f.X - 1, f.Y - 1));
       })
       .Key(pc::keys::Esc);
-  ASSERT_FALSE(rig.Run([&] { runner.Run_Form(forms::CoderForm); }));
+  ASSERT_FALSE(form.rig.Run([&] { form.runner.Run_Form(forms::CoderForm); }));
   ASSERT_GE(labels.size(), 13u);
   EXPECT_EQ(labels[0], "Handle");
   EXPECT_EQ(labels[1], "Affiliations");
