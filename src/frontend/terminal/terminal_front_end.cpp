@@ -8,6 +8,7 @@
 
 #include "frontend/core/module/window_module.h"
 #include "frontend/terminal/terminal_profile.h"
+#include "frontend/terminal/terminal_sound.h"
 #include "frontend/terminal/terminfo.h"
 
 namespace frontend::terminal {
@@ -39,7 +40,7 @@ std::optional<int> TerminalFrontEnd::Start() {
   host_.Set_Speaker(nullptr, quiet_);
   // The sound device, where there may be one, is looked for once the first picture is up.
   if (!quiet_ && core::Sound_Device_May_Exist())
-    host_.Look_For_Sound(core::Module_Sound_Opener(sound_trouble_));
+    host_.Look_For_Sound(Terminal_Sound_Opener(sound_trouble_));
   return std::nullopt;
 }
 
