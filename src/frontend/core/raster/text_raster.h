@@ -48,17 +48,40 @@ class TextRaster {
   // 0xAARRGGBB, row by row.
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
-  // Draws the picture anew when anything it shows changed since the last call; returns
-  // whether it did.
+  // Brings the picture up to date when anything it shows changed since the last call; returns
+  // whether it did. Only the cells that look different are drawn again.
   bool Draw(const pc::Video& video, const pc::CharGenerator& chars, const Overlay& overlay);
+  // The rows of cells whose pixels the last Draw changed, one bit each (bit 0: the top row).
+  std::uint32_t Changed_Rows() const { return changed_rows_; }
 
  private:
-  void Draw_Cell(int column, int row, std::uint8_t code, std::uint8_t attr, bool blink_lit);
-  void Draw_Cursor(const pc::Video& video);
+  // What a cell was last drawn with: its code and its two colours, after the pointer and blink.
+  struct CellLook {
+    std::uint8_t code = 0;
+    std::uint8_t fore = 0;
+    std::uint8_t back = 0;
+    bool operator==(const CellLook&) const = default;
+  };
+  // Where the cursor was last drawn, on which scan lines and in which colour.
+  struct CursorLook {
+    int column = 0;
+    int row = 0;
+    int first = 0;
+    int last = 0;
+    std::uint8_t colour = 0;
+    bool operator==(const CursorLook&) const = default;
+  };
+  static CellLook Look_Of(std::uint8_t code, std::uint8_t attr, bool blink_lit);
+  static std::optional<CursorLook> Cursor_Of(const pc::Video& video, bool lit);
+  void Draw_Cell(int column, int row, const CellLook& look);
+  void Draw_Cursor(const CursorLook& cursor);
 
   bool nine_dot_;
   std::vector<std::uint32_t> pixels_;
   std::array<pc::Glyph, 256> glyphs_{};
+  std::vector<CellLook> cells_;  // as each cell was last drawn
+  std::optional<CursorLook> cursor_;
+  std::uint32_t changed_rows_ = 0;
   bool drawn_ = false;
   std::uint64_t video_generation_ = 0;
   std::uint64_t font_generation_ = 0;

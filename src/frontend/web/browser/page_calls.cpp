@@ -9,7 +9,7 @@ namespace {
 // page resolves the promise (input came, or the time is up). The other way, a worker blocking
 // in Atomics.wait, needs a SharedArrayBuffer, which a browser gives only to a page served with
 // cross-origin isolation headers; a page that any static host can serve cannot count on them.
-EM_ASYNC_JS(void, vkc_page_wait, (double ms), { await Module.page.wait(ms); });
+EM_ASYNC_JS(void, vkc_page_wait, (double ms, int frame), { await Module.page.wait(ms, frame); });
 
 EM_JS(int, vkc_page_next_event, (int* fields), {
   const e = Module.page.takeEvent();
@@ -64,7 +64,11 @@ EM_JS(void, vkc_page_ended, (int code, const char* message),
 namespace frontend::web::page {
 
 void Wait(double ms) {
-  vkc_page_wait(ms);
+  vkc_page_wait(ms, 0);
+}
+
+void Wait_For_Frame(double ms) {
+  vkc_page_wait(ms, 1);
 }
 
 EventKind Next_Event(int fields[5]) {

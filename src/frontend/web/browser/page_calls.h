@@ -12,6 +12,8 @@ namespace frontend::web::page {
 // Hands the turn back to the browser until input arrives or `ms` pass (a negative `ms`: until
 // input arrives). The program's stack is put aside meanwhile and taken up again after.
 void Wait(double ms);
+// The same, but over as soon as the browser has also put out its next frame.
+void Wait_For_Frame(double ms);
 
 // The next input the page queued: its kind and up to five numbers; Nothing when none is left.
 // Start: the applicant pressed a key or clicked to start the program (again).

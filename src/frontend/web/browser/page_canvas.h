@@ -18,14 +18,14 @@ class PageCanvas {
 
   // Hands the page the rows of the picture that changed since the last call.
   void Show(const pc::Video& video, const pc::CharGenerator& chars, const core::Overlay& overlay);
+  // Hands the page the text on the screen, when it changed since the last call.
+  void Show_Text(const pc::Video& video);
   // Where the picture is, in the page's pixels that the pointer's places are given in.
   core::Rect Picture() const { return {0, 0, raster_.Width(), raster_.Height()}; }
 
  private:
   core::TextRaster raster_;
-  std::vector<std::uint32_t> drawn_;  // the raster's pixels the page was last handed
-  std::vector<std::uint32_t> rgba_;   // the same in the page's byte order
-  bool shown_ = false;
+  std::vector<std::uint32_t> rgba_;  // the raster's pixels in the page's byte order
   std::uint64_t text_generation_ = ~std::uint64_t{0};
 };
 

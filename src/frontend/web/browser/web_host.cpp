@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -41,10 +42,15 @@ pc::Duration PageClock::Now() const {
 }
 
 void PageWaiter::Wait(std::optional<pc::Duration> until) {
-  if (!until) return page::Wait(-1);
-  const pc::Duration left = *until - clock_.Now();
-  if (left <= pc::Duration{0}) return;
-  page::Wait(Ms_Of(left));
+  const pc::Duration left = until ? *until - clock_.Now() : pc::Duration{-1};
+  if (until && left <= pc::Duration{0}) return;
+  if (until_frame_) {
+    until_frame_ = false;
+    // No longer than a hidden page, which puts out no frames, should keep it waiting.
+    constexpr double Longest_Ms = 100;
+    return page::Wait_For_Frame(until ? std::min(Ms_Of(left), Longest_Ms) : Longest_Ms);
+  }
+  page::Wait(until ? Ms_Of(left) : -1);
 }
 
 WebHost::WebHost(const PageOptions& options, std::filesystem::path upload_dir)
@@ -65,14 +71,32 @@ void WebHost::Take_Speaker(pc::Machine& machine) {
 
 void WebHost::Present(pc::Machine& machine, pc::Duration now, bool for_input) {
   Draw(machine, now);
-  // A saved file is offered once the program waits for the applicant again.
-  // What follows the screen (a save goes back to a menu drawn anew) looks again when it changed.
-  if (!for_input || machine.video().Generation() == looked_at_) return;
-  looked_at_ = machine.video().Generation();
+  if (!for_input) {
+    // A screen the program went past without waiting for the applicant is not looked at.
+    to_look_at_ = nullptr;
+    waiter_.Until_Next_Frame(false);
+    return canvas_.Show_Text(machine.video());
+  }
+  // What follows the screen (its text, what a screen reader says, the answers kept, a file saved)
+  // waits until the browser has put out the frame with the picture, so that a key's picture is
+  // not held back by them: the next wait ends after that frame, and the input after it is taken
+  // with a look at the screen first.
+  if (machine.video().Generation() == looked_at_) return;
+  to_look_at_ = &machine;
+  waiter_.Until_Next_Frame(true);
+}
+
+void WebHost::Look_At_Screen() {
+  const pc::Video& video = to_look_at_->video();
+  to_look_at_ = nullptr;
+  looked_at_ = video.Generation();
+  canvas_.Show_Text(video);
+  // A saved file is offered once the program waits for the applicant again; a save goes back
+  // to a menu drawn anew.
   Offer_Saved_Files();
   if (!program_) return;
-  reader_.Update(*program_, machine.video());
-  const std::vector<core::KeyEvent> keys = answers_.Turn(*program_, machine.video());
+  reader_.Update(*program_, video);
+  const std::vector<core::KeyEvent> keys = answers_.Turn(*program_, video);
   keys_to_type_.insert(keys_to_type_.end(), keys.begin(), keys.end());
 }
 
@@ -89,6 +113,7 @@ std::optional<pc::Duration> WebHost::Next_Turn(const pc::Machine& machine, pc::D
 }
 
 void WebHost::Take_Input(pc::Duration, core::InputFeed& feed) {
+  if (to_look_at_ && !waiter_.Until_Next_Frame()) Look_At_Screen();
   for (const core::KeyEvent& key : keys_to_type_) feed.Add(key);
   keys_to_type_.clear();
   int fields[5] = {};
@@ -162,8 +187,10 @@ void WebHost::Offer_Saved_Files() {
 }
 
 void WebHost::Finish(pc::Machine& machine) {
+  to_look_at_ = nullptr;
   core::Show_Exit_Cursor(machine.video());
   Draw(machine, clock_.Now());
+  canvas_.Show_Text(machine.video());
   if (speaker_) {
     speaker_->Play(machine.speaker().Take_Edges(), machine.clock().Now());
     speaker_->Hand_Over();

@@ -34,14 +34,18 @@ class PageClock : public core::HostClock {
   double start_ms_;
 };
 
-// Gives the turn back to the browser until input arrives or the time is up.
+// Gives the turn back to the browser until input arrives or the time is up; when told to, the
+// next wait ends as well once the browser has put out its next frame.
 class PageWaiter : public core::Waiter {
  public:
   explicit PageWaiter(const core::HostClock& clock) : clock_(clock) {}
   void Wait(std::optional<pc::Duration> until) override;
+  void Until_Next_Frame(bool until_frame) { until_frame_ = until_frame; }
+  bool Until_Next_Frame() const { return until_frame_; }
 
  private:
   const core::HostClock& clock_;
+  bool until_frame_ = false;
 };
 
 class WebHost : public pc::Host, private core::HostPort, private core::SampleQueue {
@@ -73,6 +77,7 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   void Clear() override;
 
   void Draw(const pc::Machine& machine, pc::Duration now);
+  void Look_At_Screen();
   void Mouse_Event(const int fields[5], core::InputFeed& feed);
   void Offer_Saved_Files();
 
@@ -92,6 +97,7 @@ class WebHost : public pc::Host, private core::HostPort, private core::SampleQue
   PageAnswers answers_;
   std::vector<core::KeyEvent> keys_to_type_;     // kept answers typed back, at the next turn
   std::uint64_t looked_at_ = ~std::uint64_t{0};  // the screen's generation last looked at
+  const pc::Machine* to_look_at_ = nullptr;      // a screen waiting for its picture's frame
 };
 
 }  // namespace frontend::web

@@ -28,6 +28,7 @@ void Show_Title_Until_Started(const web::PageOptions& options) {
   web::Draw_Title_Card(video, options.quiet);
   web::PageCanvas canvas(!options.eight_dot);
   canvas.Show(video, chars, {});
+  canvas.Show_Text(video);
   web::page::Title_Shown(options.quiet);
   int fields[5] = {};
   for (;;) {

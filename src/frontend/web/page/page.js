@@ -286,16 +286,21 @@ function offerFile(name, bytes) {
 
 // What the program calls.
 const page = {
-  wait(ms) {
+  // `frame`: over as well once the browser has put out its next frame (its animation frame
+  // has run, and the task after it).
+  wait(ms, frame) {
     return new Promise((resolve) => {
       if (events.length) return resolve();
       let timer = null;
-      wake = () => {
+      const done = () => {
+        if (wake !== done) return;
         wake = null;
         if (timer !== null) clearTimeout(timer);
         resolve();
       };
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      wake = done;
+      if (ms >= 0) timer = setTimeout(done, ms);
+      if (frame) requestAnimationFrame(() => setTimeout(done, 0));
     });
   },
   takeEvent() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "frontend/core/raster/cursor_lines.h"
 #include "pc/rom_font.h"
 #include "support/rig.h"
@@ -120,6 +124,73 @@ TEST(TextRaster, CursorPointerAndBlink) {
   pointer.blink_lit = true;
   raster.Draw(video, rig.machine.char_generator(), pointer);
   Expect_Cell(raster, 10, 10, pc::Rom_Font()['A'], 15, 1, false);
+}
+
+// The picture kept up to date change by change is the picture drawn anew each time, and the rows
+// said to have changed are those whose pixels did.
+TEST(TextRaster, DrawnAgainOnlyWhereItChanged) {
+  for (bool nine : {true, false}) {
+    test::Rig rig;
+    pc::Video& video = rig.machine.video();
+    pc::Machine& m = rig.machine;
+    video.Put_Cell(3, 2, 'x', 0x4E);
+    video.Put_Cell(10, 10, 'A', 0x9F);
+    video.Set_Cursor_Position(3, 2);
+    video.Set_Cursor_Type(5, 6);
+    Overlay overlay;
+    struct Step {
+      const char* what;
+      std::function<void()> change;
+      bool every_row;  // the font changed: every row is drawn again
+    };
+    const pc::Glyph slashed = {0x00, 0x00, 0x7C, 0xC6, 0xCE, 0xCE, 0xD6, 0xD6,
+                               0xE6, 0xE6, 0xC6, 0x7C, 0x00, 0x00, 0x00, 0xFF};
+    const Step steps[] = {
+        {"a cell's character", [&] { video.Put_Cell(40, 20, 'B', 0x1E); }, false},
+        {"the same cell written again", [&] { video.Put_Cell(40, 20, 'B', 0x1E); }, false},
+        {"a cell's colours", [&] { video.Put_Cell(40, 20, 'B', 0x2E); }, false},
+        {"the cursor moved", [&] { video.Set_Cursor_Position(5, 7); }, false},
+        {"the cursor's cell's colour", [&] { video.Put_Cell(5, 7, ' ', 0x0C); }, false},
+        {"the cursor's cell's character", [&] { video.Put_Cell(5, 7, 'y', 0x0C); }, false},
+        {"the cursor's dark phase", [&] { overlay.cursor_lit = false; }, false},
+        {"the cursor lit", [&] { overlay.cursor_lit = true; }, false},
+        {"the cursor's shape", [&] { video.Set_Cursor_Type(0, 7); }, false},
+        {"the cursor hidden", [&] { video.Set_Cursor_Type(0x20, 0); }, false},
+        {"the pointer shown",
+         [&] {
+           overlay.pointer_column = 10;
+           overlay.pointer_row = 10;
+         },
+         false},
+        {"the pointer moved", [&] { overlay.pointer_row = 11; }, false},
+        {"the blink's dark phase", [&] { overlay.blink_lit = false; }, false},
+        {"a glyph loaded", [&] { Load_Glyph(m, 'B', slashed); }, true},
+        {"two rows at once",
+         [&] {
+           video.Put_Cell(0, 0, 0xC4, 0x70);
+           video.Put_Cell(79, 24, 0xDB, 0x4F);
+         },
+         false},
+    };
+    TextRaster kept(nine);
+    kept.Draw(video, m.char_generator(), overlay);
+    EXPECT_EQ(kept.Changed_Rows(), (1u << 25) - 1) << "the first picture is drawn whole";
+    for (const Step& step : steps) {
+      const std::vector<std::uint32_t> before = kept.Pixels();
+      step.change();
+      kept.Draw(video, m.char_generator(), overlay);
+      TextRaster anew(nine);
+      anew.Draw(video, m.char_generator(), overlay);
+      ASSERT_EQ(kept.Pixels(), anew.Pixels()) << step.what << (nine ? ", 9 dots" : ", 8 dots");
+      std::uint32_t differ = 0;
+      const std::size_t band = static_cast<std::size_t>(kept.Width()) * 16;
+      for (std::size_t row = 0; row < 25; ++row)
+        if (!std::equal(before.begin() + row * band, before.begin() + (row + 1) * band,
+                        kept.Pixels().begin() + row * band))
+          differ |= 1u << row;
+      EXPECT_EQ(kept.Changed_Rows(), step.every_row ? (1u << 25) - 1 : differ) << step.what;
+    }
+  }
 }
 
 TEST(CursorScanLines, CgaShapesStretchedToTheSixteenLineCell) {
