@@ -36,6 +36,9 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Drawn by SDL's software renderer: the GL one loads the GL libraries and unloads them at
+    // the end, and the sanitizer's leak checker then reads their freed thread-local blocks.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
   }
 };
 
