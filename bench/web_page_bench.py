@@ -5,8 +5,10 @@ Chromium on localhost:
 - what a browser transfers: every file of the page, raw and gzipped (-6, as a web server sends
   them), against the goal of 160 KiB;
 - load to first frame, each in a fresh browser (nothing cached): the first paint of anything and
-  the animation frame after the first picture (the title card), against a minimal page that
-  draws one 720x400 canvas on load; the goal is within twice the minimal page's;
+  the animation frame after the first picture (the title card, which the page draws itself
+  until the program draws its own over it), against a minimal page that draws one 720x400
+  canvas on load; the goal is within twice the minimal page's. The frame after the program's
+  own card (the program there, a key taken at once) is given beside it;
 - key to frame: keys sent at random intervals (50 to 250 ms apart, so that they land anywhere
   in the 60 Hz frame), from the key handler to the animation frame after the picture it changed;
   on the main menu, Down and Up moving the bar; the minimal page draws one rectangle per key.
@@ -86,22 +88,25 @@ def first_paint(browser):
         "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null")
 
 
-def loads(url, count):
-    """First paint and first frame after the first picture, each in a fresh browser."""
-    paints, frames = [], []
+def loads(url, count, program=False):
+    """First paint and first frame after the first picture, each in a fresh browser; and with
+    `program`, the frame after the program's own title card."""
+    paints, frames, programs = [], [], []
     for _ in range(count):
         browser = chromium.Chromium(1024, 800)
         try:
             browser.navigate(url)
             browser.wait_for("window.vkcTimes && window.vkcTimes.firstFrame")
             frames.append(browser.evaluate("window.vkcTimes.firstFrame"))
+            if program:
+                programs.append(browser.wait_for("window.vkcTimes.programFrame"))
             paint = browser.wait_for("(performance.getEntriesByName('first-contentful-paint')[0]"
                                      " || {}).startTime")
             if paint:
                 paints.append(paint)
         finally:
             browser.close()
-    return paints, frames
+    return paints, frames, programs
 
 
 def key_frames(browser, intervals):
@@ -137,12 +142,13 @@ def main():
     minimal_url = "http://127.0.0.1:%d/index.html" % minimal_server.server_address[1]
     intervals = [random.Random(args.seed + i).uniform(0.05, 0.25) for i in range(args.keys)]
     try:
-        m_paint, m_frame = loads(minimal_url, args.loads)
-        p_paint, p_frame = loads(url, args.loads)
+        m_paint, m_frame, _ = loads(minimal_url, args.loads)
+        p_paint, p_frame, p_program = loads(url, args.loads, program=True)
         print("first paint, minimal page: " + describe(m_paint))
         print("first paint, the page:     " + describe(p_paint))
         print("first frame after the first picture, minimal page: " + describe(m_frame))
         print("first frame after the first picture (title card), the page: " + describe(p_frame))
+        print("frame after the program's own title card, the page: " + describe(p_program))
         for what, ours, theirs in (("first paint", p_paint, m_paint),
                                    ("first picture's frame", p_frame, m_frame)):
             ratio = median(ours) / median(theirs)
@@ -156,7 +162,7 @@ def main():
             m_keys = key_frames(browser, intervals)
             page = Page(browser, url)
             page.open("?quiet")
-            browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard")
+            browser.wait_for("window.vkcTimes && window.vkcTimes.programTitle")
             browser.key("Enter")
             page.wait_for_text(STATUS_TEXT, timeout=20)
             time.sleep(0.5)

@@ -1,6 +1,6 @@
-# The program in a web page, built with Emscripten into one folder of static files: index.html,
-# its script and style, the program (vkcappgen.js and vkcappgen.wasm), the speaker's worklet,
-# and the news and rules the viewer shows.
+# The program in a web page, built with Emscripten into one folder of static files: index.html
+# with its style, its scripts and the title cards it opens on, the program (vkcappgen.js and
+# vkcappgen.wasm), the speaker's worklet, and the news and rules the viewer shows.
 set(VKC_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page's files go")
 
 # The picture tool runs at build time under node, on the host's own files.
@@ -33,21 +33,40 @@ target_link_options(vkcappgen_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
 
-# The page's own files go beside the program; the scripts without their comment lines, which
-# only their readers here need, not every browser that fetches them.
-set(VKC_WEB_PAGE_FILES index.html page.css page.js touch.js answers.js speaker.js)
-foreach(name IN LISTS VKC_WEB_PAGE_FILES)
-  set(source ${CMAKE_CURRENT_LIST_DIR}/page/${name})
-  if(name MATCHES "\\.js$")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    file(READ ${source} script)
-    string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" script "${script}")
-    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
-    file(WRITE ${VKC_WEB_PAGE_DIR}/${name} "${script}")
-  else()
-    configure_file(${source} ${VKC_WEB_PAGE_DIR}/${name} COPYONLY)
-  endif()
-endforeach()
+# The title card in each of the page's looks, drawn by the page itself until the program is
+# there to draw it: made at build time by the program's own title card and raster, under node.
+add_executable(vkc_title_cards_tool ${CMAKE_CURRENT_LIST_DIR}/tool/title_cards_tool.cpp)
+target_link_libraries(vkc_title_cards_tool PRIVATE vkc_web)
+target_link_options(vkc_title_cards_tool PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+set(VKC_TITLE_CARDS_SCRIPT ${CMAKE_BINARY_DIR}/generated/title_cards.js)
+add_custom_command(
+  OUTPUT ${VKC_TITLE_CARDS_SCRIPT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND vkc_title_cards_tool ${VKC_TITLE_CARDS_SCRIPT}
+  DEPENDS vkc_title_cards_tool
+  COMMENT "Drawing the title cards for the web page"
+  VERBATIM)
+
+# index.html holds the page's style and its own scripts (InlinePage.cmake). The speaker's
+# worklet is a file of its own, which the sound loads; the program's files are the link's.
+set(VKC_WEB_PAGE_SOURCES index.html page.css answers.js page.js touch.js)
+list(TRANSFORM VKC_WEB_PAGE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/page/)
+add_custom_command(
+  OUTPUT ${VKC_WEB_PAGE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page -DCARDS=${VKC_TITLE_CARDS_SCRIPT}
+          -DOUTPUT=${VKC_WEB_PAGE_DIR}/index.html -P ${CMAKE_CURRENT_LIST_DIR}/InlinePage.cmake
+  DEPENDS ${VKC_WEB_PAGE_SOURCES} ${VKC_TITLE_CARDS_SCRIPT}
+          ${CMAKE_CURRENT_LIST_DIR}/InlinePage.cmake
+  COMMENT "Putting the web page together"
+  VERBATIM)
+add_custom_target(vkc_web_page ALL DEPENDS ${VKC_WEB_PAGE_DIR}/index.html)
+add_dependencies(vkcappgen_web vkc_web_page)
+set(source ${CMAKE_CURRENT_LIST_DIR}/page/speaker.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+file(READ ${source} script)
+string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" script "${script}")
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
+file(WRITE ${VKC_WEB_PAGE_DIR}/speaker.js "${script}")
 
 # The news and rules shipped with the program go beside the page, where the viewer fetches
 # them; a site puts its own in their place.

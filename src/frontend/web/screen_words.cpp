@@ -42,6 +42,19 @@ std::string Run_Together(const std::string& line) {
 
 }  // namespace
 
+std::string Screen_Text(const pc::Video& video) {
+  std::string text;
+  text.reserve(pc::Video::Rows * (pc::Video::Columns * 3 + 1));
+  char line[pc::Video::Columns];
+  for (int row = 0; row < pc::Video::Rows; ++row) {
+    for (int column = 0; column < pc::Video::Columns; ++column)
+      line[column] = static_cast<char>(video.Char_At(column, row));
+    text += text::Cp437_To_Utf8({line, sizeof line});
+    text += '\n';
+  }
+  return text;
+}
+
 std::string Words_In(const pc::Video& video, int row, int from, int to) {
   if (row < 0 || row >= pc::Video::Rows) return {};
   std::string line;

@@ -12,6 +12,10 @@
 
 namespace frontend::web {
 
+// Everything on the text page as UTF-8, one line per row, each ended with a line feed: the
+// canvas's own text, for whatever reads the page rather than looks at it.
+std::string Screen_Text(const pc::Video& video);
+
 // Columns `from` to `to` of `row` (0-based, both included) as UTF-8, line and block graphics
 // and leader dots (four or more) left out, blanks run together and trimmed.
 std::string Words_In(const pc::Video& video, int row, int from, int to);

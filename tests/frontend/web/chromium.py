@@ -146,6 +146,35 @@ class Chromium:
                 raise ProtocolError("%s did not load" % url)
             time.sleep(0.01)
 
+    def go_to(self, url):
+        """Opens `url` without waiting for it to load."""
+        self.send("Page.navigate", url=url)
+
+    def hold_requests(self, pattern):
+        """Requests for addresses that match `pattern` (* for any characters) wait, unanswered,
+        until let_go()."""
+        self._held = set()
+        self.send("Fetch.enable", patterns=[{"urlPattern": pattern}])
+
+    def held(self):
+        """The addresses of the requests held so far."""
+        return [e["params"]["request"]["url"] for e in self.events("Fetch.requestPaused")]
+
+    def let_go(self):
+        """Lets the held requests go on, and those that come after."""
+        def go_on():
+            for e in self.events("Fetch.requestPaused"):
+                ident = e["params"]["requestId"]
+                if ident not in self._held:
+                    self._held.add(ident)
+                    try:
+                        self.send("Fetch.continueRequest", requestId=ident)
+                    except ProtocolError:
+                        pass  # gone with its page
+        go_on()
+        self.send("Fetch.disable")
+        go_on()  # held after the first look
+
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=True)

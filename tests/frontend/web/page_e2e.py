@@ -46,6 +46,13 @@ VGA = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aa
 
 failures = []
 
+# A script's function for the page's picture at its own size, its R, G, B, A bytes in base 64.
+PICTURE_BYTES = """(() => { const c = window.vkcPicture;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = ''; for (let i = 0; i < d.length; i += 8192)
+      s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+    return btoa(s); })"""
+
 
 def check(condition, what):
     if not condition:
@@ -115,13 +122,7 @@ class Page:
 
     def picture_bytes(self):
         """The page's picture at its own size, as R, G, B, A bytes."""
-        data = self.browser.evaluate(
-            """(() => { const c = window.vkcPicture;
-                 const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-                 let s = ''; for (let i = 0; i < d.length; i += 8192)
-                   s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
-                 return btoa(s); })()""")
-        return base64.b64decode(data)
+        return base64.b64decode(self.browser.evaluate(PICTURE_BYTES + "()"))
 
     def screenshot(self, folder, name):
         if folder:
@@ -344,6 +345,47 @@ def the_whole_program(page, shots, downloads, expected_file, rasters=None):
     return page.times()["titleCard"], menu_ms
 
 
+def the_pages_own_title_card(page, shots):
+    """Until the program is there, the page draws its title card itself: the program's card,
+    pixel for pixel, in each look, and a key pressed on it starts the program once it is there."""
+    browser = page.browser
+    for query in ("", "?quiet&8-dot"):
+        browser.hold_requests("*vkcappgen.wasm*")
+        browser.evaluate("window.vkcTimes = undefined")  # the page before leaves its own
+        browser.go_to(page.url + query)
+        drawn = browser.wait_for("window.vkcTimes && window.vkcTimes.titleCard")
+        check(drawn, "%s: the page's own title card" % query)
+        check(browser.held(), "%s: the program is held back" % query)
+        check(not browser.evaluate("window.vkcTimes.programTitle"),
+              "%s: the card is up before the program" % query)
+        own = page.picture_bytes()
+        check("Press a key or click to start" in page.text(), "%s: the card's text" % query)
+        check(page.line().startswith("Press a key or tap the picture to start."),
+              "%s: the card's line offers a start: %r" % (query, page.line()))
+        page.screenshot(shots, "own-title" + query.replace("?", "-").replace("&", "-"))
+        browser.key("Enter")  # before the program is there
+        time.sleep(0.2)
+        check(browser.evaluate("window.vkcTimes.start") is None,
+              "%s: nothing starts before the program is there" % query)
+        # The program's picture as it says its card is up, before that key starts it.
+        browser.evaluate("(() => { const shown = Module.page.titleShown;"
+                         " Module.page.titleShown = function (...a) {"
+                         " window.vkcProgramsCard = (%s)(); return shown.apply(this, a); }; })()"
+                         % PICTURE_BYTES)
+        browser.let_go()
+        check(browser.wait_for("window.vkcTimes.programTitle"), "%s: the program's card" % query)
+        programs = base64.b64decode(browser.evaluate("window.vkcProgramsCard") or "")
+        differ = sum(1 for i in range(0, min(len(own), len(programs)), 4)
+                     if own[i:i + 4] != programs[i:i + 4])
+        check(len(own) == len(programs) and not differ,
+              "%s: the page's card is the program's (%d and %d bytes, %d pixels differ)"
+              % (query, len(own), len(programs), differ))
+        check(len(set(own[i:i + 4] for i in range(0, len(own), 4))) >= 3,
+              "%s: the card is more than a blank" % query)
+        check(page.wait_for_text("iNiTiALiZiNG..."),
+              "%s: the key pressed before the program was there starts it" % query)
+
+
 def the_address_settings(page, shots):
     browser = page.browser
     page.open("?quiet&8-dot")
@@ -367,6 +409,9 @@ def the_address_settings(page, shots):
         " return n.width > 200 && n.left >= s.left && n.right <= s.right && n.top >= s.top &&"
         " n.bottom <= s.bottom; })()")
     check(inside, "the notice is over the picture's place")
+    picture = page.picture_bytes()
+    check(len(set(picture[i:i + 4] for i in range(0, len(picture), 4))) == 1,
+          "no title card behind the notice")
     page.screenshot(shots, "refused")
 
 
@@ -453,6 +498,7 @@ def main():
         page = Page(browser, url)
         title_ms, menu_ms = the_whole_program(page, args.screenshots, downloads, expected_file,
                                               rasters)
+        the_pages_own_title_card(page, args.screenshots)
         the_address_settings(page, args.screenshots)
         a_flood_of_keys(page)
         shipped = Page(browser, "http://127.0.0.1:%d/index.html" % as_built.server_address[1])

@@ -3,7 +3,8 @@
 built with emscripten (make web) and served on localhost. Taps on the title card's button, on the
 picture's cells and on the row of keys; typing, composed text and a paste through the hidden box
 that the on-screen keyboard types into; the answers kept over a reload and typed back; F10 from
-the row saving the form; the text copy a screen reader reads; the layout upright and on its side.
+the row saving the form; the text copy a screen reader reads; the layout upright and on its side;
+a finger's drag moving a window.
 Exits 77 (skipped) where emscripten or Chromium is not installed.
 
   phone_e2e.py --source DIR [--screenshots DIR]
@@ -34,6 +35,17 @@ class Phone(Page):
         self.browser.send("Input.dispatchTouchEvent", type="touchStart",
                           touchPoints=[{"x": x, "y": y}])
         self.browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def touch(self, kind, column=None, row=None):
+        """A finger put on, moved to or lifted from a cell of the picture."""
+        points = [] if column is None else [dict(zip("xy", self.cell_centre(column, row)))]
+        self.browser.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def wait_until(self, condition, timeout=LIMIT):
+        end = time.monotonic() + timeout
+        while not condition() and time.monotonic() < end:
+            time.sleep(0.02)
+        return condition()
 
     def centre_of(self, selector):
         return self.browser.evaluate(
@@ -178,6 +190,24 @@ def alt_and_landscape(phone, shots):
     check(browser.evaluate("document.querySelector('[data-latch=alt]').ariaPressed") == "false",
           "Alt lets go after one key")
     phone.screenshot(shots, "phone-landscape-news")
+
+    # A finger dragged over the picture is the mouse dragged: the viewer's window follows its
+    # top line while the finger is down, and stays where it is let go.
+    def title_at():
+        rows = phone.rows()
+        return next(((rows[i].index("VKCNEWS.NOT"), i) for i in range(len(rows))
+                     if "VKCNEWS.NOT" in rows[i]), None)
+    column, row = title_at()
+    phone.touch("touchStart", column + 2, row)
+    for step in range(1, 6):
+        phone.touch("touchMove", column + 2 - step, row + (1 if step > 2 else 0))
+    check(phone.wait_until(lambda: title_at() == (column - 5, row + 1)),
+          "the window follows the finger: its title at %r, from %r" % (title_at(), (column, row)))
+    phone.touch("touchEnd")
+    phone.screenshot(shots, "phone-landscape-news-dragged")
+    time.sleep(0.2)
+    check(title_at() == (column - 5, row + 1), "the window stays where the finger let go")
+    check("Yo, fellow modem junkies!" in phone.text(), "the news still shows in the moved window")
     phone.press("Escape")
     check(phone.wait_for_text(STATUS_TEXT), "Esc of the row closes the news")
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pc/pc_keys.h"
 #include "support/form_rig.h"
 #include "support/temp_dir.h"
@@ -12,6 +14,7 @@ namespace {
 
 using frontend::web::Field_Label;
 using frontend::web::Highlighted_Topic;
+using frontend::web::Screen_Text;
 using frontend::web::Words_In;
 
 void Put(pc::Video& video, int column, int row, std::string_view text, std::uint8_t attr = 7) {
@@ -52,6 +55,17 @@ TEST(ScreenWords, TheBarsTopicAndARowsWords) {
   EXPECT_EQ(Words_In(video, 3, 0, 79), "Name : J. Doe...");
   EXPECT_EQ(Words_In(video, 3, 3, 6), "Name");
   EXPECT_EQ(Words_In(video, 30, 0, 79), "");
+}
+
+TEST(ScreenWords, TheWholeScreenAsTextOneLinePerRow) {
+  pc::Video video;
+  Put(video, 0, 0, "\xC9\xCD Hi");
+  Put(video, 77, 24, "end");
+  const std::string text = Screen_Text(video);
+  const std::string blank(80, ' ');
+  EXPECT_EQ(text.substr(0, text.find('\n')), "\u2554\u2550 Hi" + blank.substr(5));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+  EXPECT_TRUE(text.ends_with(blank.substr(3) + "end\n"));
 }
 
 }  // namespace

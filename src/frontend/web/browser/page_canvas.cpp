@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frontend/web/browser/page_calls.h"
-#include "text/cp437.h"
+#include "frontend/web/screen_words.h"
 
 namespace frontend::web {
 
@@ -41,16 +41,7 @@ void PageCanvas::Show(const pc::Video& video, const pc::CharGenerator& chars,
 void PageCanvas::Show_Text(const pc::Video& video) {
   if (video.Generation() == text_generation_) return;
   text_generation_ = video.Generation();
-  std::string text;
-  text.reserve(pc::Video::Rows * (pc::Video::Columns * 3 + 1));
-  char line[pc::Video::Columns];
-  for (int row = 0; row < pc::Video::Rows; ++row) {
-    for (int column = 0; column < pc::Video::Columns; ++column)
-      line[column] = static_cast<char>(video.Char_At(column, row));
-    text += text::Cp437_To_Utf8({line, sizeof line});
-    text += '\n';
-  }
-  page::Show_Text(text);
+  page::Show_Text(Screen_Text(video));
 }
 
 }  // namespace frontend::web

@@ -32,6 +32,11 @@ window.vkcPicture = pageCanvas;
 let state = 'loading';
 let quiet = false;
 let wake = null; // ends the program's wait, when it waits
+// Whether the program is there (its title card is up); a key pressed before waits for it.
+let ready = false;
+let becameReady;
+const whenReady = new Promise((resolve) => (becameReady = resolve));
+let keyBeforeReady = null;
 
 // What the applicant did, for the program's next turn: [kind, ...fields] as page_calls.h has
 // them. Taken from the front by moving an index, so a flood of events (a script's keys, a long
@@ -134,8 +139,86 @@ function enlarge(top, rows) {
   context.drawImage(pageCanvas, 0, top, pageCanvas.width, rows, 0, top * byY,
     pageCanvas.width * byX, rows * byY);
 }
+// The observer's first call, in the first frame's layout, fits the canvas to its place, so that
+// nothing here asks for a layout before then.
 new ResizeObserver(fitCanvas).observe(screenBox);
-fitCanvas();
+
+// The title card drawn by the page itself (title_cards.js) before the program is there to draw
+// it, pixel for pixel the card the program draws, in the look the address gives it: the page
+// reads the address's settings as the program does (page_options.h).
+function setting(name) {
+  let on = false;
+  for (const item of location.search.replace(/^\?/, '').split('&')) {
+    const eq = item.indexOf('=');
+    if ((eq < 0 ? item : item.slice(0, eq)) !== name) continue;
+    on = !['0', 'no', 'off', 'false'].includes(eq < 0 ? '' : item.slice(eq + 1));
+  }
+  return on;
+}
+// A card's tiles (card_tiles.h) into the page's picture at its own size.
+function drawCard(card) {
+  const [w, h] = card.cell;
+  const width = w * 80, height = h * 25;
+  const image = new ImageData(width, height);
+  const pixels = new Uint32Array(image.data.buffer);
+  // Each colour as the four bytes R, G, B, A are in one pixel of the picture.
+  const colours = card.palette.map((hex) => {
+    const rgba = [0, 2, 4].map((i) => parseInt(hex.substr(i, 2), 16)).concat(255);
+    return new Uint32Array(new Uint8ClampedArray(rgba).buffer)[0];
+  });
+  const digits = Math.ceil(w / 4);
+  const tiles = card.tiles.map((t) => ({
+    one: colours[parseInt(t[0], 16)],
+    zero: colours[parseInt(t[1], 16)],
+    lines: Array.from({ length: h }, (_, l) => parseInt(t.substr(2 + l * digits, digits), 16)),
+  }));
+  function put(tile, left, top) {
+    for (let line = 0; line < h; ++line) {
+      const bits = tile.lines[line], at = (top + line) * width + left;
+      for (let x = 0; x < w; ++x) pixels[at + x] = (bits >> (w - 1 - x)) & 1 ? tile.one : tile.zero;
+    }
+  }
+  // The first tile everywhere: along the top row of cells, then that row down the picture.
+  if (tiles[0].lines.every((bits) => bits === 0)) {
+    pixels.fill(tiles[0].zero);
+  } else {
+    put(tiles[0], 0, 0);
+    for (let line = 0; line < h; ++line)
+      for (let left = w; left < width; left += w)
+        pixels.copyWithin(line * width + left, line * width, line * width + w);
+    for (let top = h; top < height; top += h) pixels.copyWithin(top * width, 0, h * width);
+  }
+  for (const [row, column, ...ids] of card.rows)
+    ids.forEach((id, i) => put(tiles[id], (column + i) * w, row * h));
+  pageCanvas.width = width;
+  pageCanvas.height = height;
+  pageContext.putImageData(image, 0, 0);
+  canvas.textContent = card.text;
+}
+const ownCard =
+  typeof titleCards === 'object' &&
+  titleCards[(setting('quiet') ? 'quiet-' : 'sound-') + (setting('8-dot') ? '8' : '9')];
+if (ownCard) {
+  quiet = setting('quiet');
+  drawCard(ownCard);
+}
+if (ownCard) titleUp();
+
+// The program's script (fetched already, beside the page), run once the first frame is out, so
+// that the picture is not held back by starting the program; at once without a card of the
+// page's own, and after a fifth of a second at most where the page is hidden and puts out no
+// frames.
+let programStarted = false;
+function startProgram() {
+  if (programStarted) return;
+  programStarted = true;
+  const script = document.createElement('script');
+  script.src = 'vkcappgen.js';
+  document.body.append(script);
+}
+if (!ownCard) startProgram();
+requestAnimationFrame(() => setTimeout(startProgram, 0));
+setTimeout(startProgram, 200);
 
 function toggleFullScreen() {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -251,7 +334,7 @@ function begin() {
   if (first) times.start = performance.now();
   setLine('Starting\u2026');
   const sound = quiet ? Promise.resolve() : audio.start();
-  Promise.all([sound, textFiles]).then(([, texts]) => {
+  Promise.all([sound, textFiles, whenReady]).then(([, texts]) => {
     if (first) {
       Module.FS.mkdirTree('/text');
       for (const text of texts) if (text) Module.FS.writeFile('/text/' + text.name, text.bytes);
@@ -342,15 +425,26 @@ const page = {
   },
   audio,
   titleShown(silent) {
+    times.programTitle = performance.now();
+    requestAnimationFrame(() => (times.programFrame = performance.now()));
+    const changed = silent !== quiet;
     quiet = silent;
-    state = 'title';
-    times.titleCard = performance.now();
-    requestAnimationFrame(() => (times.firstFrame = performance.now()));
-    offerStart();
+    ready = true;
+    becameReady();
+    if (state === 'loading') titleUp();
+    else if (state === 'title' && changed) offerStart();
+    const key = keyBeforeReady;
+    keyBeforeReady = null;
+    if (key) pressKey(...key);
   },
   offerFile,
   refused(why, allowed) {
     state = 'refused';
+    // The title card the page drew is not the program's.
+    pageContext.fillStyle = '#000';
+    pageContext.fillRect(0, 0, pageCanvas.width, pageCanvas.height);
+    enlarge(0, pageCanvas.height);
+    canvas.textContent = '';
     const notice = document.getElementById('notice');
     notice.querySelector('.why').textContent = 'This address cannot be used: ' + why + '.';
     notice.querySelector('.allowed').textContent = allowed;
@@ -381,6 +475,12 @@ function keyWord(code, key, modifiers) {
 // browser_keys.h has them); whether the program takes it, so that the browser must not.
 function pressKey(code, key, modifiers) {
   if (state !== 'title' && state !== 'running' && state !== 'starting') return false;
+  if (!ready) {
+    // Which keys the program takes, it says once it is there: until then the key waits.
+    keyBeforeReady = [code, key, modifiers];
+    if (!quiet) audio.start();
+    return false;
+  }
   // The row's Alt, when latched, goes with the next key the program takes.
   const word = keyWord(code, key, modifiers | (altLatched ? 2 : 0));
   if (word < 0) return false;
@@ -479,6 +579,14 @@ canvas.addEventListener(
   { passive: false }
 );
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+// The title card is up: the page's own until the program draws its own over it.
+function titleUp() {
+  state = 'title';
+  times.titleCard = performance.now();
+  requestAnimationFrame(() => (times.firstFrame = performance.now()));
+  offerStart();
+}
 
 var Module = {
   page,
