@@ -7,7 +7,10 @@
 // the CPU time of all its threads so far (those that have ended too: from wait4 once it is
 // killed) and what it wrote on standard error. Each round runs the programs in a new order, so a
 // burst of load on the machine does not fall on one of them alone. Prints a Markdown table of
-// medians.
+// medians. The program runs without a sound device, with ALSA's null device (a HOME of the
+// bench's own whose .asoundrc makes it the default) and with SDL's dummy driver. Then, once for
+// each of those three, the wake-ups of its threads idle at the menu: their context switches over
+// 10 s, from 8 s after the start (the intro over, a silent sound device closed).
 //
 //   vkc_startup_bench PROGRAM [ROUNDS]      (PROGRAM: the path of vkcappgen)
 #include <fcntl.h>
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -54,7 +59,34 @@ struct Program {
   std::vector<double> start_ms, hwm_kib, libraries, cpu_ms;
   std::string error_output;
   std::vector<std::pair<std::string, std::string>> environment = {};
+  std::string home = {};  // its HOME, when not the bench's own
+  long idle_wakeups = -1;
 };
+
+// The child takes the bench's environment as it is at the fork; HOME is set there for the one
+// start only, since the pty's own settings leave a variable the bench has alone.
+class HomeFor {
+ public:
+  explicit HomeFor(const std::string& home) : set_(!home.empty()) {
+    if (!set_) return;
+    if (const char* old = std::getenv("HOME")) old_ = old;
+    setenv("HOME", home.c_str(), 1);
+  }
+  ~HomeFor() {
+    if (set_) setenv("HOME", old_.c_str(), 1);
+  }
+  HomeFor(const HomeFor&) = delete;
+  HomeFor& operator=(const HomeFor&) = delete;
+
+ private:
+  bool set_;
+  std::string old_;
+};
+
+pid_t Start(const Program& p, int& master, int error_fd) {
+  const HomeFor home(p.home);
+  return bench::Start_In_Pty(p.argv, master, p.environment, error_fd);
+}
 
 struct Status {
   long hwm_kib = 0;
@@ -84,7 +116,7 @@ void Run(Program& p) {
   if (pipe2(errors, O_CLOEXEC) != 0) return;
   int master = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = bench::Start_In_Pty(p.argv, master, p.environment, errors[1]);
+  const pid_t pid = Start(p, master, errors[1]);
   close(errors[1]);
   const bool floor = p.menu_text.empty();
   vt::Screen screen(80, 25);
@@ -138,6 +170,57 @@ void Run(Program& p) {
   close(master);
 }
 
+// The voluntary and involuntary context switches of every thread the process has now.
+long Context_Switches(pid_t pid) {
+  long switches = 0;
+  std::error_code error;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        switches += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return switches;
+}
+
+// Output read and dropped until `until`; whether the menu's text showed meanwhile.
+bool Drain(int master, Clock::time_point until, vt::Screen& screen, const std::string& text) {
+  bool seen = false;
+  for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
+    pollfd fd{master, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    if (poll(&fd, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+    char buffer[65536];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return seen;
+    screen.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    for (int row = 0; row < 25 && !seen; ++row)
+      seen = screen.Row_Text(row).find(text) != std::string::npos;
+  }
+  return seen;
+}
+
+// Its threads' wake-ups idle at the menu: from 8 s after the start, over 10 s.
+void Idle_Wakeups(Program& p) {
+  int master = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Start(p, master, -1);
+  vt::Screen screen(80, 25);
+  if (pid > 0 && Drain(master, start + 8s, screen, p.menu_text)) {
+    const long before = Context_Switches(pid);
+    Drain(master, start + 18s, screen, p.menu_text);
+    p.idle_wakeups = Context_Switches(pid) - before;
+  }
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,11 +238,27 @@ int main(int argc, char** argv) {
     }
     return a;
   };
+  // A HOME whose ALSA configuration makes the null device the default.
+  std::string pattern = (std::filesystem::temp_directory_path() / "vkc-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  const std::filesystem::path alsa_home = pattern;
+  std::ofstream(alsa_home / ".asoundrc") << "pcm.!default { type null }\n";
   std::vector<Program> programs = {
       {"exec floor (/bin/echo)", {"echo", "x"}, "", {}, {}, {}, {}, ""},
       {"vkcappgen", {program}, "Slap Enter", {}, {}, {}, {}, ""},
       {"vkcappgen --quiet", {program, "--quiet"}, "Slap Enter", {}, {}, {}, {}, ""},
-      // With a sound device: the window module and the sound libraries loaded.
+      // With a sound device: ALSA's null device, which takes the samples and plays nothing.
+      {"vkcappgen, ALSA's null device",
+       {program},
+       "Slap Enter",
+       {},
+       {},
+       {},
+       {},
+       "",
+       {},
+       alsa_home.string()},
+      // The window module and its sound libraries loaded: SDL's driver asked for by name.
       {"vkcappgen, SDL's dummy sound",
        {program},
        "Slap Enter",
@@ -179,6 +278,10 @@ int main(int argc, char** argv) {
     std::shuffle(order.begin(), order.end(), shuffle);
     for (Program* p : order) Run(*p);
   }
+  for (Program& p : programs)
+    if (p.name.rfind("vkcappgen", 0) == 0 && p.name != "vkcappgen --quiet") Idle_Wakeups(p);
+  std::error_code ignored;
+  std::filesystem::remove_all(alsa_home, ignored);
   const double floor = Median(programs[0].start_ms);
   const auto named = [&](const std::string& name) -> const Program& {
     return *std::find_if(programs.begin(), programs.end(),
@@ -201,11 +304,16 @@ int main(int argc, char** argv) {
                 Median(p.hwm_kib) / 1024.0, Median(p.libraries), Median(p.cpu_ms),
                 p.error_output.size());
   }
+  std::printf(
+      "\n| idle at the menu, from 8 s after the start, over 10 s | wake-ups |\n|---|---|\n");
+  for (const Program& p : programs)
+    if (p.idle_wakeups >= 0) std::printf("| %s | %ld |\n", p.name.c_str(), p.idle_wakeups);
   // The goals, from the same run: memory at the menu no more than dialog's, the start at most
-  // 0.6 of whiptail's above the floor, few shared libraries, and sound at most doubling the CPU.
+  // 0.6 of whiptail's above the floor, few shared libraries, and sound at most doubling the CPU
+  // and asleep at the quiet menu.
   const Program& vkc = named("vkcappgen");
   const Program& dialog = named("dialog --menu");
-  const Program& sound = named("vkcappgen, SDL's dummy sound");
+  const Program& sound = named("vkcappgen, ALSA's null device");
   const auto goal = [](const char* what, bool met, double figure, double limit) {
     std::printf("- %s: %.2f against at most %.2f: %s\n", what, figure, limit,
                 met ? "met" : "NOT met");
@@ -217,8 +325,12 @@ int main(int argc, char** argv) {
        Median(vkc.start_ms) - floor <= 0.6 * whiptail, Median(vkc.start_ms) - floor,
        0.6 * whiptail);
   goal("shared libraries", Median(vkc.libraries) <= 6, Median(vkc.libraries), 6);
-  goal("CPU to the menu with sound, ms (twice without)",
+  goal("CPU to the menu with ALSA's null device, ms (twice without)",
        Median(sound.cpu_ms) <= 2 * Median(vkc.cpu_ms), Median(sound.cpu_ms),
        2 * Median(vkc.cpu_ms));
+  goal("shared libraries with ALSA's null device", Median(sound.libraries) <= 6,
+       Median(sound.libraries), 6);
+  goal("wake-ups idle at the menu over 10 s with ALSA's null device", sound.idle_wakeups == 0,
+       static_cast<double>(sound.idle_wakeups), 0);
   return 0;
 }

@@ -20,7 +20,9 @@ bool Find(void* library, const char* name, Function& function) {
 }  // namespace
 
 std::optional<AlsaLibrary> AlsaLibrary::Load() {
-  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: the library calls its own functions through hundreds of links, which the
+  // speaker never uses most of.
+  void* library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
   if (!library) return std::nullopt;
   decltype(&snd_lib_error_set_handler) set_error_handler = nullptr;
   AlsaLibrary a{};

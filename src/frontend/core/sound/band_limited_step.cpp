@@ -2,9 +2,12 @@
 
 namespace frontend::core::step_math {
 
+#if defined(__EMSCRIPTEN__)
+
 namespace {
 
-// Filled at run time: a place's taps made from a loop the compiler does not fold into data.
+// In a web page, filled at run time: its 16 KiB would be a twentieth of what a visitor
+// downloads. A place's taps come from a loop the compiler does not fold into data.
 StepTable Build_Step_Table() {
   StepTable table{};
   for (std::size_t p = 0; p < table.size(); ++p)
@@ -18,5 +21,21 @@ const StepTable& Step_Table() {
   static const StepTable table = Build_Step_Table();
   return table;
 }
+
+#else
+
+namespace {
+
+// Elsewhere, data in the program: its pages are read in only when sound plays, for less than
+// making it would cost at that start.
+constexpr StepTable Table = Make_Step_Table();
+
+}  // namespace
+
+const StepTable& Step_Table() {
+  return Table;
+}
+
+#endif
 
 }  // namespace frontend::core::step_math

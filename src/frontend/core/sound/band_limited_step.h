@@ -1,7 +1,8 @@
 // The speaker's steps as sound: a windowed-sinc step (Blackman window), so that a 5 kHz square
-// wave does not alias at the sample rate. Its taps are worked out once, on first use, for a
-// step at each of Phases places between two samples; a step between those places blends the two
-// nearest. Nothing is computed per sample or per step but that blend.
+// wave does not alias at the sample rate. Its taps are worked out beforehand (by the compiler,
+// or in a web page on first use) for a step at each of Phases places between two samples; a
+// step between those places blends the two nearest. Nothing is computed per sample or per step but
+// that blend.
 //
 // The few sines and cosines this needs (and the filters' coefficients) come from the series
 // below, exact to 1e-12 over the few turns they are used in, which also keeps
@@ -20,17 +21,28 @@ namespace step_math {
 
 inline constexpr double Pi = std::numbers::pi;
 
+// The Taylor series' factors from one odd power's term to the next, 1 / (2n (2n + 1)): a
+// multiplication each instead of a division, for a web page makes the step's table of a few
+// thousand sines as its sound starts.
+inline constexpr int Sin_Terms = 13;
+inline constexpr std::array<double, Sin_Terms + 1> Sin_Factors = [] {
+  std::array<double, Sin_Terms + 1> f{};
+  for (int n = 1; n <= Sin_Terms; ++n)
+    f[static_cast<std::size_t>(n)] = 1.0 / ((2 * n) * (2 * n + 1));
+  return f;
+}();
+
 // sin x for any x: reduced to -pi..pi, then its Taylor series to the 27th power.
 constexpr double Sin(double x) {
-  const double turns = x / (2 * Pi);
+  const double turns = x * (1 / (2 * Pi));
   auto whole = static_cast<std::int64_t>(turns);
   if (turns < 0 && static_cast<double>(whole) != turns) --whole;
   double r = x - static_cast<double>(whole) * 2 * Pi;  // 0..2pi
   if (r > Pi) r -= 2 * Pi;
-  const double r2 = r * r;
+  const double minus_r2 = -r * r;
   double term = r, sum = r;
-  for (int n = 1; n <= 13; ++n) {
-    term *= -r2 / ((2 * n) * (2 * n + 1));
+  for (std::size_t n = 1; n <= Sin_Terms; ++n) {
+    term *= minus_r2 * Sin_Factors[n];
     sum += term;
   }
   return sum;
@@ -99,8 +111,8 @@ constexpr StepTable Make_Step_Table() {
   return table;
 }
 
-// Worked out on first use rather than stored: its 16 KiB of doubles, which hardly compress,
-// would be a twentieth of what a web page's visitor downloads, and making it takes microseconds.
+// Data in the program; in a web page worked out on first use instead, for its 16 KiB of
+// doubles, which hardly compress, would be a twentieth of what a visitor downloads.
 const StepTable& Step_Table();
 
 }  // namespace step_math
@@ -119,6 +131,17 @@ class BandLimitedStep : public StepShape {
     Taps taps{};
     for (std::size_t k = 0; k < Width; ++k) taps[k] = a[k] + (b[k] - a[k]) * blend;
     return taps;
+  }
+  // Adds a step of `height` at `fraction` past a sample to the Width levels from `to` on, as
+  // At's shares of it.
+  static void Add_To(double fraction, double height, double* to) {
+    const double place = fraction * Phases;
+    const auto phase = static_cast<std::size_t>(step_math::Floor(place));
+    const double blend = place - static_cast<double>(phase);
+    const step_math::StepTable& table = step_math::Step_Table();
+    const Taps& a = table[phase];
+    const Taps& b = table[std::min<std::size_t>(phase + 1, Phases)];
+    for (std::size_t k = 0; k < Width; ++k) to[k] += height * (a[k] + (b[k] - a[k]) * blend);
   }
 };
 

@@ -40,6 +40,8 @@ class QueuedSpeaker : public SpeakerOutput {
   void Hand_Over();
 
  private:
+  // Plays the edges now, as Play does once they are no longer held.
+  void Take(const std::vector<pc::Speaker::Edge>& edges, pc::Duration now);
   pc::Duration Pending() const;
 
   SampleQueue& device_;
@@ -47,7 +49,9 @@ class QueuedSpeaker : public SpeakerOutput {
   std::optional<pc::Duration> quiet_since_;  // machine time the last burst was all handed over
   int rate_;
   SpeakerSound sound_;
-  std::vector<float> pending_;  // rendered, not yet handed to the device
+  std::vector<float> pending_;                       // rendered, not yet handed to the device
+  std::vector<pc::Speaker::Edge> held_;              // given within a burst, not yet taken on
+  pc::Duration taken_at_ = pc::Duration::min() / 2;  // machine time edges were last taken on
 };
 
 }  // namespace frontend::core

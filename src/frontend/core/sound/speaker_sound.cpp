@@ -44,15 +44,6 @@ Biquad Biquad::High_Pass(double cutoff_hz, double sample_rate) {
   return f;
 }
 
-double Biquad::Step(double x) {
-  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
-  return y;
-}
-
 SpeakerSound::SpeakerSound(int sample_rate)
     : rate_(sample_rate),
       high_pass_(Biquad::High_Pass(High_Pass_Hz, sample_rate)),
@@ -74,14 +65,23 @@ void SpeakerSound::Step_To(double level, double pos) {
   last_step_pos_ = pos;
   const auto centre = step_math::Floor(pos);
   const std::int64_t first = centre - Step_Half_Width + 1;
-  const BandLimitedStep::Taps taps = BandLimitedStep::At(pos - static_cast<double>(centre));
   const std::int64_t last = std::max(first + BandLimitedStep::Width - 1, next_sample_);
-  if (static_cast<std::size_t>(last - next_sample_) >= deltas_.size())
-    deltas_.resize(static_cast<std::size_t>(last - next_sample_) + 1, 0.0);
+  const std::size_t needed = taken_ + static_cast<std::size_t>(last - next_sample_) + 1;
+  // Grown by more than a step needs, so that the steps of a sweep seldom grow it: what is not
+  // a step's yet is no change of level.
+  if (needed > deltas_.size()) deltas_.resize(std::max(needed, deltas_.size() + 1024), 0.0);
+  double* const from_next = deltas_.data() + taken_;
+  if (first >= next_sample_) {
+    // As nearly every step comes: all its taps ahead, added in one plain run.
+    BandLimitedStep::Add_To(pos - static_cast<double>(centre), delta,
+                            from_next + (first - next_sample_));
+    return;
+  }
+  const BandLimitedStep::Taps taps = BandLimitedStep::At(pos - static_cast<double>(centre));
   for (int k = 0; k < BandLimitedStep::Width; ++k) {
     // A step that would reach back before what is already out lands on the first sample left.
     const std::int64_t at = std::max(first + k, next_sample_) - next_sample_;
-    deltas_[static_cast<std::size_t>(at)] += delta * taps[static_cast<std::size_t>(k)];
+    from_next[at] += delta * taps[static_cast<std::size_t>(k)];
   }
 }
 
@@ -124,14 +124,35 @@ void SpeakerSound::Render_To(pc::Duration until, std::vector<float>& out) {
   Run_Tone_To(until_pos);
   const std::int64_t end = step_math::Floor(until_pos) - Step_Half_Width;
   if (end <= next_sample_) return;
-  out.reserve(out.size() + static_cast<std::size_t>(end - next_sample_));
-  for (; next_sample_ < end; ++next_sample_) {
-    if (!deltas_.empty()) {
-      integrated_ += deltas_.front();
-      deltas_.pop_front();
-    }
-    const double y = low_pass_.Step(high_pass_.Step(integrated_));
-    out.push_back(static_cast<float>(y * Volume));
+  const std::size_t start = out.size();
+  const auto count = static_cast<std::size_t>(end - next_sample_);
+  out.resize(start + count);
+  float* to = out.data() + start;
+  // The filters and the level in locals, kept in registers rather than stored for each sample
+  // (the steps are doubles that might be theirs, as far as the compiler knows).
+  Biquad high = high_pass_, low = low_pass_;
+  double level = integrated_;
+  const double* step = deltas_.data() + taken_;
+  // The shaped steps first, then the level they left, without a test for each sample.
+  const std::size_t shaped = std::min(count, deltas_.size() - taken_);
+  for (std::size_t i = 0; i < shaped; ++i) {
+    level += step[i];
+    to[i] = static_cast<float>(low.Step(high.Step(level)) * Volume);
+  }
+  for (std::size_t i = shaped; i < count; ++i)
+    to[i] = static_cast<float>(low.Step(high.Step(level)) * Volume);
+  high_pass_ = high;
+  low_pass_ = low;
+  integrated_ = level;
+  taken_ += shaped;
+  next_sample_ = end;
+  if (taken_ == deltas_.size()) {
+    deltas_.clear();
+    taken_ = 0;
+  } else if (taken_ > 4096) {
+    // A long burst that never ran out of shaped steps: what was taken is dropped now and then.
+    deltas_.erase(deltas_.begin(), deltas_.begin() + static_cast<long>(taken_));
+    taken_ = 0;
   }
 }
 
@@ -141,13 +162,22 @@ bool SpeakerSound::Silent() const {
          Settle_Seconds * rate_ + Step_Half_Width;
 }
 
+std::optional<pc::Duration> SpeakerSound::Silent_At() const {
+  if (tone_ && tone_half_period_ > 0) return std::nullopt;
+  // Rendering stops a step's width short of where it is asked to, and silence is a step's
+  // width past the settling.
+  const double pos = last_step_pos_ + Settle_Seconds * rate_ + 2 * Step_Half_Width + 2;
+  return pc::Duration{static_cast<std::int64_t>(step_math::Floor(pos * 1e9 / rate_)) + 1};
+}
+
 void SpeakerSound::Skip_To(pc::Duration t) {
   if (!Silent()) return;
   const auto target = step_math::Floor(Sample_Pos(t)) - Step_Half_Width;
   if (target <= next_sample_) return;
   // What is left of the shaped steps has settled; the level it reached is kept.
-  for (double d : deltas_) integrated_ += d;
+  for (std::size_t i = taken_; i < deltas_.size(); ++i) integrated_ += deltas_[i];
   deltas_.clear();
+  taken_ = 0;
   next_sample_ = target;
 }
 

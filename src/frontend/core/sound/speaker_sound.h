@@ -11,8 +11,9 @@
 // time line (nanoseconds, as the machine's clock), so a test renders a sweep without a clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <vector>
 
 #include "frontend/core/sound/band_limited_step.h"
@@ -26,7 +27,15 @@ class Biquad {
  public:
   static Biquad Low_Pass(double cutoff_hz, double sample_rate);
   static Biquad High_Pass(double cutoff_hz, double sample_rate);
-  double Step(double x);
+  // Inline: it runs twice for every sample.
+  double Step(double x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
 
  private:
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
@@ -55,6 +64,9 @@ class SpeakerSound {
   // True when nothing sounds and nothing is about to: the cone is still, no tone plays and
   // the last step has died away.
   bool Silent() const;
+  // When it is silent once rendered on to then, if nothing is added meanwhile; none while a
+  // tone plays.
+  std::optional<pc::Duration> Silent_At() const;
   // While silent, moves the time line on to `t` without rendering the silence between.
   void Skip_To(pc::Duration t);
 
@@ -67,9 +79,13 @@ class SpeakerSound {
   Biquad high_pass_;
   Biquad low_pass_;
   std::int64_t next_sample_ = 0;  // index of the next sample to render
-  std::deque<double> deltas_;     // level changes from next_sample_ on, already shaped
-  double integrated_ = 0;         // the band-limited level at next_sample_
-  double level_ = 0;              // the level after the last step
+  // Level changes, already shaped, for the samples from next_sample_ on: deltas_[taken_] is
+  // next_sample_'s. A vector read from the front, emptied once all is taken, costs a step's
+  // taps a plain array's adds.
+  std::vector<double> deltas_;
+  std::size_t taken_ = 0;
+  double integrated_ = 0;  // the band-limited level at next_sample_
+  double level_ = 0;       // the level after the last step
   std::uint8_t port61_ = 0;
   bool tone_ = false;
   double tone_half_period_ = 0;  // in samples
