@@ -32,6 +32,9 @@ target_link_options(vkcappgen_web PRIVATE
   -sINCOMING_MODULE_JS_API=[noExitRuntime,onAbort]
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vkc_page_key
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
+# The link reads the list of functions that never wait: a change to it links again.
+set_property(TARGET vkcappgen_web APPEND PROPERTY LINK_DEPENDS
+                                                  ${CMAKE_CURRENT_LIST_DIR}/never_waiting.json)
 
 # The title card in each of the page's looks, drawn by the page itself until the program is
 # there to draw it: made at build time by the program's own title card and raster, under node.
