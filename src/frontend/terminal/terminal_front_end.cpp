@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "frontend/core/module/window_module.h"
 #include "frontend/terminal/terminal_profile.h"
 #include "frontend/terminal/terminal_sound.h"
 #include "frontend/terminal/terminfo.h"
@@ -39,8 +39,9 @@ std::optional<int> TerminalFrontEnd::Start() {
   }
   host_.Set_Speaker(nullptr, quiet_);
   // The sound device, where there may be one, is looked for once the first picture is up.
-  if (!quiet_ && core::Sound_Device_May_Exist())
-    host_.Look_For_Sound(Terminal_Sound_Opener(sound_trouble_));
+  if (!quiet_) {
+    if (auto open = Terminal_Sound_Opener(sound_trouble_)) host_.Look_For_Sound(std::move(*open));
+  }
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The program in a terminal whose user's ALSA configuration names a device: the speaker plays
 // through ALSA alone, the window library never loaded; where no ALSA device opens, the window
-// module's sound is tried instead; a user who names a driver for the window library gets it.
+// module's sound is tried instead where it may find a device; a user who names a driver for the
+// window library gets it.
 // Nothing of the sound system's ever shows on the terminal or on standard error.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -140,18 +141,36 @@ TEST(AlsaTmux, TheIntrosSweepsPlayThroughALSAAndTheDeviceClosesAtTheQuietMenu) {
   }
 }
 
-TEST(AlsaTmux, WhereNoALSADeviceOpensTheWindowModulesSoundIsTriedAndNothingIsSaid) {
+TEST(AlsaTmux, WhereNoALSADeviceOpensTheWindowModulesSoundIsTriedOnlyWhereItMayFindOne) {
   if (!test::Have_Tmux()) GTEST_SKIP() << "tmux is not installed";
-  ProgramRun run;
-  ASSERT_NO_FATAL_FAILURE(
-      Run_Program(run, "pcm.!default { type hw card 7 }\n", "SDL_AUDIODRIVER=", [](ProgramRun& r) {
-        if (Have_Module()) Eventually([&] { return Maps(r.pid, "vkcappgen-sdl.so"); });
-      }));
-  EXPECT_TRUE(run.alsa_loaded);
-  EXPECT_EQ(run.module_loaded, Have_Module());
-  EXPECT_FALSE(std::filesystem::exists(run.out));
-  EXPECT_EQ(run.exit, "0\n");
-  EXPECT_EQ(run.said, "");
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound devices";
+  // A sound server's socket that the window library may reach (here a file that answers
+  // nothing), or none.
+  test::TempDir runtime;
+  std::filesystem::create_directory(runtime.Path() / "pulse");
+  std::ofstream(runtime.Path() / "pulse" / "native") << "";
+  const struct {
+    std::string env;
+    bool module;
+  } cases[] = {
+      {"SDL_AUDIODRIVER= PULSE_SERVER= XDG_RUNTIME_DIR=" +
+           test::Shell_Quote(runtime.Path().string()),
+       Have_Module()},
+      {"SDL_AUDIODRIVER= PULSE_SERVER= XDG_RUNTIME_DIR=", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    ProgramRun run;
+    ASSERT_NO_FATAL_FAILURE(
+        Run_Program(run, "pcm.!default { type hw card 7 }\n", c.env, [&](ProgramRun& r) {
+          if (c.module) Eventually([&] { return Maps(r.pid, "vkcappgen-sdl.so"); });
+        }));
+    EXPECT_TRUE(run.alsa_loaded);
+    EXPECT_EQ(run.module_loaded, c.module);
+    EXPECT_FALSE(std::filesystem::exists(run.out));
+    EXPECT_EQ(run.exit, "0\n");
+    EXPECT_EQ(run.said, "");
+  }
 }
 
 TEST(AlsaTmux, ADriverNamedForTheWindowLibraryIsUsedInsteadOfALSA) {

@@ -78,17 +78,6 @@ bool Sound_Device_May_Exist() {
     const std::filesystem::path dir(runtime);
     if (Exists(dir / "pulse" / "native") || Exists(dir / "pipewire-0")) return true;
   }
-  // An ALSA configuration of the user's or the machine's may name any device, a sound server or
-  // a file among them.
-  if (const char* path = std::getenv("ALSA_CONFIG_PATH"); path && *path) return true;
-  if (Exists("/etc/asound.conf") || Exists("/etc/alsa/conf.d")) return true;
-  const char* home = std::getenv("HOME");
-  if (home && *home && Exists(std::filesystem::path(home) / ".asoundrc")) return true;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-    if (Exists(std::filesystem::path(config) / "alsa" / "asoundrc")) return true;
-  } else if (home && *home && Exists(std::filesystem::path(home) / ".config/alsa/asoundrc")) {
-    return true;
-  }
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
     const std::string name = entry.path().filename().string();

@@ -32,9 +32,9 @@ const VkcWindowModule* Load_Window_Module(std::string& error, bool& missing);
 // a line that says there is none.
 std::string Display_Problem();
 
-// Whether a sound device may be there to open: an ALSA playback device or configuration, a
-// sound server's socket, or a sound driver asked for by name. Cheap, so that a machine with none (a
-// server, a container) never loads the sound libraries at all.
+// Whether a sound device may be there to open: an ALSA playback device, a sound server's
+// socket, or a sound driver asked for by name. Cheap, so that a machine with none (a server, a
+// container) never loads the sound libraries at all.
 bool Sound_Device_May_Exist();
 
 }  // namespace frontend::core
