@@ -134,14 +134,18 @@ class BandLimitedStep : public StepShape {
   }
   // Adds a step of `height` at `fraction` past a sample to the Width levels from `to` on, as
   // At's shares of it.
-  static void Add_To(double fraction, double height, double* to) {
+  static void Add_To(double fraction, double height, double* __restrict to) {
     const double place = fraction * Phases;
     const auto phase = static_cast<std::size_t>(step_math::Floor(place));
     const double blend = place - static_cast<double>(phase);
     const step_math::StepTable& table = step_math::Step_Table();
     const Taps& a = table[phase];
     const Taps& b = table[std::min<std::size_t>(phase + 1, Phases)];
-    for (std::size_t k = 0; k < Width; ++k) to[k] += height * (a[k] + (b[k] - a[k]) * blend);
+    // The levels are never the table's own: told so, the compiler adds several taps at once.
+    const double* __restrict from_a = a.data();
+    const double* __restrict from_b = b.data();
+    for (std::size_t k = 0; k < Width; ++k)
+      to[k] += height * (from_a[k] + (from_b[k] - from_a[k]) * blend);
   }
 };
 

@@ -27,19 +27,18 @@ class Biquad {
  public:
   static Biquad Low_Pass(double cutoff_hz, double sample_rate);
   static Biquad High_Pass(double cutoff_hz, double sample_rate);
-  // Inline: it runs twice for every sample.
+  // Inline: it runs twice for every sample. Transposed, it keeps two sums instead of four
+  // past values, the fewest moves for each sample.
   double Step(double x) {
-    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-    x2_ = x1_;
-    x1_ = x;
-    y2_ = y1_;
-    y1_ = y;
+    const double y = b0_ * x + s1_;
+    s1_ = b1_ * x - a1_ * y + s2_;
+    s2_ = b2_ * x - a2_ * y;
     return y;
   }
 
  private:
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+  double s1_ = 0, s2_ = 0;
 };
 
 class SpeakerSound {

@@ -74,7 +74,9 @@ TEST(QueuedSpeaker, ASilentDeviceSleepsAndTheNextBurstWakesItWithItsStart) {
   ASSERT_NE(loud, device.played.end());
   const double lead_ms =
       1000.0 * static_cast<double>(loud - device.played.begin() - static_cast<long>(before)) / Rate;
-  EXPECT_NEAR(lead_ms, 60, 3);
+  const double lead_wanted_ms =
+      std::chrono::duration<double, std::milli>(QueuedSpeaker::Lead).count();
+  EXPECT_NEAR(lead_ms, lead_wanted_ms, 3);
 }
 
 }  // namespace
