@@ -25,19 +25,6 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
-// The program in the pane: the pane's process or one of its children (the shell, `env`).
-int Program_Pid(int pid) {
-  for (int depth = 0; depth < 3 && pid > 0; ++depth) {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (!error && exe.filename() == "vkcappgen") return pid;
-    std::istringstream children(
-        Read("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
-    if (!(children >> pid)) return -1;
-  }
-  return -1;
-}
-
 bool Module_Loaded(int pid) {
   return Read("/proc/" + std::to_string(pid) + "/maps").find("vkcappgen-sdl.so") !=
          std::string::npos;
@@ -62,7 +49,7 @@ TEST(SoundSearchTmux, TheWindowModuleIsLoadedOnlyWhereASoundDeviceMayBe) {
     ASSERT_TRUE(t.Wait_For([](const std::string& text) {
       return text.find("Slap Enter") != std::string::npos;
     })) << t.Text();
-    const int pid = Program_Pid(t.Pane_Pid());
+    const int pid = t.Program_Pid();
     ASSERT_GT(pid, 0) << c.env;
     if (c.loaded) {
       // Looked for in the background once the first picture was up; the limit is far above it.

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace test {
@@ -118,6 +120,18 @@ std::string TmuxSession::Flags(const std::string& format) const {
 
 int TmuxSession::Pane_Pid() const {
   return std::atoi(Flags("#{pane_pid}").c_str());
+}
+
+int TmuxSession::Program_Pid(const std::string& name) const {
+  int pid = Pane_Pid();
+  for (int depth = 0; depth < 4 && pid > 0; ++depth) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error && exe.filename() == name) return pid;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    if (!(in >> pid)) return -1;
+  }
+  return -1;
 }
 
 bool TmuxSession::Wait_For(const std::function<bool(const std::string&)>& condition,

@@ -37,6 +37,9 @@ class TmuxSession {
   // A tmux format of the pane, such as "#{alternate_on} #{cursor_flag}".
   std::string Flags(const std::string& format) const;
   int Pane_Pid() const;
+  // The pane's process or one of its children (the shells, `env`) that runs the built program
+  // `name`; -1 when there is none.
+  int Program_Pid(const std::string& name = "vkcappgen") const;
 
   // Polls until `condition` holds for the pane's text, or `limit` passes. The limits are far
   // above what a screen takes on an idle machine, for one busy with other tests; a wait ends as

@@ -32,19 +32,6 @@ std::string Read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program in the pane: the pane's process or one of its children (the shells, `env`).
-int Program_Pid(int pid) {
-  for (int depth = 0; depth < 4 && pid > 0; ++depth) {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (!error && exe.filename() == "vkcappgen") return pid;
-    std::istringstream children(
-        Read("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
-    if (!(children >> pid)) return -1;
-  }
-  return -1;
-}
-
 bool Maps(int pid, const std::string& name) {
   return Read("/proc/" + std::to_string(pid) + "/maps").find(name) != std::string::npos;
 }
@@ -98,7 +85,7 @@ void Run_Program(ProgramRun& r, const std::string& asoundrc, const std::string& 
   test::TmuxSession t(80, 25, "sh -c " + test::Shell_Quote(command), env);
   ASSERT_TRUE(t.Started()) << t.Failure();
   ASSERT_TRUE(t.Wait_For_Text("Slap Enter")) << t.Text();
-  r.pid = Program_Pid(t.Pane_Pid());
+  r.pid = t.Program_Pid();
   ASSERT_GT(r.pid, 0);
   if (at_menu) at_menu(r);
   r.alsa_loaded = Maps(r.pid, "libasound.so");
@@ -126,13 +113,9 @@ TEST(AlsaTmux, TheIntrosSweepsPlayThroughALSAAndTheDeviceClosesAtTheQuietMenu) {
   EXPECT_EQ(run.said, "");
   // The two sweeps, each as long as the program plays it.
   const std::string bytes = Read(run.out);
-  std::vector<float> s(bytes.size() / sizeof(float));
-  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
-  const test::Span all = test::Loud_Span(s, 0.1);
-  ASSERT_GT(all.last, all.first) << s.size() << " samples, none loud";
-  const std::size_t middle = (all.first + all.last) / 2;
-  const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
-  const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
+  const std::vector<float> s = test::Float_Samples(bytes);
+  const auto [first, second] = test::Two_Halves(s);
+  ASSERT_FALSE(first.empty()) << s.size() << " samples, none loud";
   const double rate = frontend::terminal::AlsaSpeaker::Wanted_Rate;
   for (const auto* half : {&first, &second}) {
     const test::Span span = test::Loud_Span(*half, 0.1);

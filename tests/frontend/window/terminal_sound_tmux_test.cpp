@@ -34,13 +34,9 @@ TEST(TerminalSound, TheIntrosSweepsSoundThroughTheDeviceFoundAfterTheFirstPictur
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ::unlink(path);
-  std::vector<float> s(bytes.size() / sizeof(float));
-  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
-  const test::Span all = test::Loud_Span(s, 0.1);
-  ASSERT_GT(all.last, all.first) << s.size() << " samples, none loud";
-  const std::size_t middle = (all.first + all.last) / 2;
-  const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
-  const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
+  const std::vector<float> s = test::Float_Samples(bytes);
+  const auto [first, second] = test::Two_Halves(s);
+  ASSERT_FALSE(first.empty()) << s.size() << " samples, none loud";
   const int rate = frontend::core::ModuleSpeaker::Sample_Rate;
   const auto seconds = [rate](std::size_t n) { return static_cast<double>(n) / rate; };
   for (const auto* half : {&first, &second}) {

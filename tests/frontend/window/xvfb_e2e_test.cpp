@@ -210,14 +210,10 @@ TEST(WindowXvfb, MainMenuInTheOwnFontOnScreenTheIntroSweepsHeardAndClosingEndsIt
 
   // The sound device got the intro: two sweeps with the pause between them.
   const std::string bytes = Read_File(audio);
-  std::vector<float> s(bytes.size() / sizeof(float));
-  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  const std::vector<float> s = test::Float_Samples(bytes);
   const int rate = frontend::core::ModuleSpeaker::Sample_Rate;
-  const test::Span all = test::Loud_Span(s, 0.1);
-  ASSERT_GT(all.last, all.first);
-  const std::size_t middle = (all.first + all.last) / 2;
-  const std::vector<float> first(s.begin(), s.begin() + static_cast<long>(middle));
-  const std::vector<float> second(s.begin() + static_cast<long>(middle), s.end());
+  const auto [first, second] = test::Two_Halves(s);
+  ASSERT_FALSE(first.empty());
   const test::Span a = test::Loud_Span(first, 0.1), b = test::Loud_Span(second, 0.1);
   // Measured on what the program made: where a loaded machine let the device run dry, the
   // device's silence is left out.

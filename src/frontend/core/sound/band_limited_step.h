@@ -122,30 +122,36 @@ class BandLimitedStep : public StepShape {
   // The share of a step at `fraction` (0..1) past a sample that lands on each of the Width
   // samples from Half_Width - 1 before that sample on; the shares sum to 1.
   static Taps At(double fraction) {
-    const double place = fraction * Phases;
-    const auto phase = static_cast<std::size_t>(step_math::Floor(place));
-    const double blend = place - static_cast<double>(phase);
-    const step_math::StepTable& table = step_math::Step_Table();
-    const Taps& a = table[phase];
-    const Taps& b = table[std::min<std::size_t>(phase + 1, Phases)];
+    const Between near = Rows_Around(fraction);
     Taps taps{};
-    for (std::size_t k = 0; k < Width; ++k) taps[k] = a[k] + (b[k] - a[k]) * blend;
+    for (std::size_t k = 0; k < Width; ++k)
+      taps[k] = near.below[k] + (near.above[k] - near.below[k]) * near.blend;
     return taps;
   }
   // Adds a step of `height` at `fraction` past a sample to the Width levels from `to` on, as
   // At's shares of it.
   static void Add_To(double fraction, double height, double* __restrict to) {
+    const Between near = Rows_Around(fraction);
+    // The levels are never the table's own: told so, the compiler adds several taps at once.
+    const double* __restrict below = near.below.data();
+    const double* __restrict above = near.above.data();
+    for (std::size_t k = 0; k < Width; ++k)
+      to[k] += height * (below[k] + (above[k] - below[k]) * near.blend);
+  }
+
+ private:
+  // The table's two rows about `fraction`, and how far it lies from the lower to the upper.
+  struct Between {
+    const Taps& below;
+    const Taps& above;
+    double blend;
+  };
+  static Between Rows_Around(double fraction) {
     const double place = fraction * Phases;
     const auto phase = static_cast<std::size_t>(step_math::Floor(place));
-    const double blend = place - static_cast<double>(phase);
     const step_math::StepTable& table = step_math::Step_Table();
-    const Taps& a = table[phase];
-    const Taps& b = table[std::min<std::size_t>(phase + 1, Phases)];
-    // The levels are never the table's own: told so, the compiler adds several taps at once.
-    const double* __restrict from_a = a.data();
-    const double* __restrict from_b = b.data();
-    for (std::size_t k = 0; k < Width; ++k)
-      to[k] += height * (from_a[k] + (from_b[k] - from_a[k]) * blend);
+    return {table[phase], table[std::min<std::size_t>(phase + 1, Phases)],
+            place - static_cast<double>(phase)};
   }
 };
 

@@ -2,8 +2,11 @@
 // signal's rising zero crossings, and where it is loud at all.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -58,6 +61,23 @@ inline std::vector<float> Without_Dry_Gaps(const std::vector<float>& s, Span spa
   for (std::size_t i = span.first; i < span.last && i < s.size(); ++i)
     if (s[i] != 0.0f) made.push_back(s[i]);
   return made;
+}
+
+// A sound device's recording of mono float samples, as the bytes it wrote.
+inline std::vector<float> Float_Samples(const std::string& bytes) {
+  std::vector<float> s(bytes.size() / sizeof(float));
+  std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+  return s;
+}
+
+// The recording of two sounds with a pause between them, cut in the middle of its loud part:
+// each half holds one of them. Both are empty when nothing in it is loud.
+inline std::array<std::vector<float>, 2> Two_Halves(const std::vector<float>& s) {
+  const Span all = Loud_Span(s, 0.1);
+  if (all.last <= all.first) return {};
+  const auto middle = static_cast<long>((all.first + all.last) / 2);
+  return {std::vector<float>(s.begin(), s.begin() + middle),
+          std::vector<float>(s.begin() + middle, s.end())};
 }
 
 }  // namespace test
