@@ -72,7 +72,7 @@ class HostLoop : public pc::Host {
   // loop between two speaker toggles). The speaker's edges are stamped on the machine's clock and
   // sound at those times whenever they are handed over, so a sweep of thousands of toggles needs
   // a wake-up per this much time, not one per toggle. Longer delays take their real time.
-  static constexpr pc::Duration Run_Ahead = std::chrono::milliseconds(40);
+  static constexpr pc::Duration Run_Ahead = std::chrono::milliseconds(20);
   static constexpr pc::Duration Brief_Delay = std::chrono::milliseconds(2);
   // Keys typed ahead of the program, beyond the BIOS's own 15, whether they come key by key or all
   // at once (a paste of 143 keys arrives whole). A person types ahead no more than a paste, and a

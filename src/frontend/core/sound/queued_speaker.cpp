@@ -9,10 +9,10 @@ namespace {
 constexpr pc::Duration Most_Queued = std::chrono::milliseconds(500);
 // Topped up this often, as often as the host's loop wakes for a sweep anyway, and with the lead
 // still well ahead of the device's own buffer.
-constexpr pc::Duration Refill = std::chrono::milliseconds(40);
+constexpr pc::Duration Refill = std::chrono::milliseconds(20);
 constexpr pc::Duration Piece = std::chrono::milliseconds(5);
 // The longest wait for the next refill, well within the lead.
-constexpr pc::Duration Longest_Refill = std::chrono::milliseconds(60);
+constexpr pc::Duration Longest_Refill = std::chrono::milliseconds(40);
 }  // namespace
 
 QueuedSpeaker::QueuedSpeaker(SampleQueue& device, int sample_rate)

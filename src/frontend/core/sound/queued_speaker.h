@@ -27,9 +27,8 @@ class SampleQueue {
 
 class QueuedSpeaker : public SpeakerOutput {
  public:
-  // Sound queued ahead of the machine: what plays until the next refill (the host wakes for a
-  // sweep every 40 ms), and as much again against the host's scheduling jitter.
-  static constexpr pc::Duration Lead = std::chrono::milliseconds(80);
+  // Sound queued ahead of the machine, against the host's scheduling jitter.
+  static constexpr pc::Duration Lead = std::chrono::milliseconds(60);
   // A device left silent this long is paused (its thread sleeps), until the next burst.
   static constexpr pc::Duration Pause_After = std::chrono::seconds(1);
 
