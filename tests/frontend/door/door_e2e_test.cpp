@@ -325,9 +325,10 @@ TEST_F(DoorProgram, TwoCallersSavingTheSameNameAtOnceEachKeepTheirOwnWholeFile) 
   ASSERT_TRUE(first.Wait_For(DoorProcess::Menu_Up));
   ASSERT_TRUE(second.Wait_For(DoorProcess::Menu_Up));
   // Keys go in pieces the door takes ahead of the program (a caller types no faster), and the
-  // files are read between them while both save over and over.
+  // files are read between them while both save over and over. A piece is well within the keys
+  // the program holds typed ahead, so that one sent before a slow machine took the last loses none.
   int reads = 0;
-  constexpr std::size_t Piece = 100;
+  constexpr std::size_t Piece = 40;
   for (int round = 0; round < Rounds; ++round) {
     for (std::size_t at = 0; at < keys[0].size() || at < keys[1].size(); at += Piece) {
       if (at < keys[0].size()) first.Send(keys[0].substr(at, Piece));
