@@ -1,14 +1,13 @@
 #include "frontend/terminal/alsa_speaker.h"
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "frontend/core/loop/host_loop.h"
+#include "frontend/core/tty/standard_error_silenced.h"
 #include "frontend/core/tty/thread_signals.h"
 
 namespace frontend::terminal {
@@ -22,27 +21,6 @@ constexpr pc::Duration Retry = 20ms;
 // Underruns recovered from in one write before the device is given up as broken.
 constexpr int Most_Recoveries = 3;
 
-// Standard error, which is the user's terminal, sent nowhere while a device opens: a sound
-// server's plugin may print on it by its own means, past the library's silenced messages.
-class StandardErrorSilenced {
- public:
-  StandardErrorSilenced() : saved_(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) silenced_ = ::dup2(null, STDERR_FILENO) >= 0;
-    if (null >= 0) ::close(null);
-  }
-  ~StandardErrorSilenced() {
-    if (silenced_) ::dup2(saved_, STDERR_FILENO);
-    if (saved_ >= 0) ::close(saved_);
-  }
-  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
-  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
-
- private:
-  int saved_;
-  bool silenced_ = false;
-};
-
 // Opens the device for the speaker: mono, interleaved writes that never wait, the rate asked
 // for or the nearest the device has (exactly that rate with `exact`), floats if it takes them
 // (or as `floats` says with `exact`) else 16-bit samples, and playing from the first write on.
@@ -51,7 +29,7 @@ snd_pcm_t* Open_Pcm(const AlsaLibrary& a, const std::string& name, bool exact, i
   // A sound server's plugin may start threads of its own: they take no signals meant for the
   // program.
   const core::EndingSignalsBlocked blocked;
-  const StandardErrorSilenced silenced;
+  const core::StandardErrorSilenced silenced;
   snd_pcm_t* pcm = nullptr;
   if (a.pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   snd_pcm_hw_params_t* hw = nullptr;

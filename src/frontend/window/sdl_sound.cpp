@@ -1,8 +1,6 @@
 #include "frontend/window/sdl_sound.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "frontend/core/tty/standard_error_silenced.h"
 #include "frontend/core/tty/thread_signals.h"
 
 namespace frontend::window {
@@ -21,11 +19,8 @@ std::unique_ptr<SdlSound> SdlSound::Open(int wanted_rate) {
   // The sound system's threads take no signals but the faults, as the program's own.
   const core::EndingSignalsBlocked blocked;
   std::unique_ptr<SdlSound> sound(new SdlSound());
-  const int saved = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
   bool opened = false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (const core::StandardErrorSilenced silenced; SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     sound->subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = wanted_rate;
@@ -39,9 +34,6 @@ std::unique_ptr<SdlSound> SdlSound::Open(int wanted_rate) {
     sound->rate_ = sound->spec_.freq;
     opened = sound->device_ != 0;
   }
-  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
-  if (null >= 0) close(null);
-  if (saved >= 0) close(saved);
   if (!opened) return nullptr;
   sound->paused_ = true;
   sound->Pause(false);
